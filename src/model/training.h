@@ -1,0 +1,29 @@
+#pragma once
+// The training command: repeat Compute, Learn(target), Compute until the
+// output rounded to the nearest integer (halves to even) equals target.
+
+#include <cstdint>
+
+#include "uNeuro.h"
+
+// Enough for the slowest runs seen from New Net weights (hundreds of
+// thousands of repetitions) with a wide margin; a run that needs more has
+// weights that swallow every step.
+constexpr std::int64_t DefaultTrainingBound = 20'000'000;
+
+struct TrainingRun {
+    enum class Status { Reached, NoInput, BoundReached };
+    Status status = Status::Reached;
+    std::int64_t repetitions = 0;
+};
+
+// Trains neuron toward target (+1 or -1) on its current Inputs. With every
+// input 0 a step cannot move the output, so nothing is done (NoInput). After
+// maxRepetitions repetitions without reaching target the run stops and keeps
+// what it learned (BoundReached). FloatError from Compute propagates.
+TrainingRun trainToward(TNeyron& neuron, std::int32_t target,
+                        std::int64_t maxRepetitions = DefaultTrainingBound);
+
+// The index of the first output strictly greater than all before it and
+// than -1.0, or -1 if every output is -1.0.
+int bestIndex(const double* outputs, int count);

@@ -1,0 +1,57 @@
+#pragma once
+// One tanh neuron: integer inputs, double weights, and an output that is the
+// hyperbolic tangent of their weighted sum.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TInts = std::vector<std::int32_t>;
+using TFloats = std::vector<double>;
+
+constexpr int NeuronCount = 10;
+constexpr int GridSize = 20;
+constexpr int InputCount = GridSize * GridSize;
+constexpr double LearningRate = 1E-7;
+
+// Beyond this |sum| the exponential in tanh leaves the 80-bit extended range
+// (ln of its largest value); such a sum is an overflow, not an output of +-1.
+constexpr double MaxTanhArgument = 11356.523406294143;
+
+class TNeyron {
+public:
+    // Create: count inputs and weights, all 0; Header 0; Output 0.0.
+    explicit TNeyron(std::int32_t count);
+
+    // tanh of sum(Inputs[i] * Weights[i]), summed in index order; stored in
+    // Output and returned. Throws FloatError and leaves Output as it was for a
+    // non-finite weight ("Invalid floating point operation") or a sum out of
+    // range ("Floating point overflow").
+    double Compute();
+
+    // One delta-rule step toward target (+1 or -1) from the stored Output:
+    // Weights[i] += (LearningRate * (target - Output)) * Inputs[i].
+    void Learn(std::int32_t target);
+
+    // Every weight drawn afresh from the process-wide generator as one of
+    // -0.4, -0.2, 0.0 (two draws each), then Compute once.
+    void RandomizeWeights();
+
+    // Reads Header and weights from the named file if it exists (a directory
+    // counts as missing). Throws FileError and keeps the neuron as it was if
+    // the file cannot be read or does not hold one weight per input.
+    void LoadFromFile(const std::string& name);
+
+    // Writes Header and weights to the named file, replacing it whole or not
+    // at all. Throws FileError ("Cannot create file ...") on failure.
+    void SaveToFile(const std::string& name) const;
+
+    std::int32_t Header = 0;
+    double Output = 0.0;
+    TInts Inputs;
+    TFloats Weights;
+};
+
+// tanh with the neuron's rules: exactly 0 for |s| <= 1E-16, FloatError for a
+// non-finite s or |s| > MaxTanhArgument.
+double neuronTanh(double s);
