@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "numberformat.h"
+
+struct FormatCase {
+    double value;
+    const char* point;
+    const char* comma;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.point; }
+
+class GeneralFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(GeneralFormat, writesFifteenSignificantDigits)
+{
+    EXPECT_EQ(formatGeneral(GetParam().value, "."), GetParam().point);
+    EXPECT_EQ(formatGeneral(GetParam().value, ","), GetParam().comma);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GeneralFormat, ::testing::Values(
+    FormatCase{0.0, "0", "0"},
+    FormatCase{-0.0, "0", "0"},
+    FormatCase{1.0, "1", "1"},
+    FormatCase{-1.0, "-1", "-1"},
+    FormatCase{0.5, "0.5", "0,5"},
+    FormatCase{std::tanh(1.0), "0.761594155955765", "0,761594155955765"},
+    FormatCase{0.0001, "0.0001", "0,0001"},
+    FormatCase{0.00005, "5E-5", "5E-5"},
+    FormatCase{-0.000012345, "-1.2345E-5", "-1,2345E-5"},
+    FormatCase{0.1, "0.1", "0,1"},
+    FormatCase{1.0 / 3.0, "0.333333333333333", "0,333333333333333"},
+    FormatCase{-2.0 / 3.0, "-0.666666666666667", "-0,666666666666667"},
+    FormatCase{123.456, "123.456", "123,456"},
+    FormatCase{1200.0, "1200", "1200"},
+    FormatCase{999999999999999.0, "999999999999999", "999999999999999"},
+    FormatCase{1E15, "1E15", "1E15"},
+    FormatCase{1000000000000005.0, "1.00000000000001E15", "1,00000000000001E15"},
+    FormatCase{0.99999999999999995, "1", "1"},          // rounds to the double 1.0
+    FormatCase{0.9999999999999996, "1", "1"},           // sixteenth digit 5 carries all the way
+    FormatCase{0.00009999999999999996, "0.0001", "0,0001"}, // carry moves it into positional
+    FormatCase{1.5E-300, "1.5E-300", "1,5E-300"},
+    FormatCase{-1.7976931348623157E308, "-1.79769313486232E308", "-1,79769313486232E308"}));
+
+TEST(GeneralFormatSeparator, multiByteSeparatorIsUsedWhole)
+{
+    EXPECT_EQ(formatGeneral(-0.25, "\u066B"), "-0\u066B25");
+}
+
+TEST(IntegerFormat, plainDecimal)
+{
+    EXPECT_EQ(formatInteger(0), "0");
+    EXPECT_EQ(formatInteger(-1), "-1");
+    EXPECT_EQ(formatInteger(98506), "98506");
+}
+
+TEST(RoundHalfEven, halvesGoToEvenNeighbour)
+{
+    struct Row { double in, out; };
+    for (const Row& r : {Row{2.5, 2}, Row{7.5, 8}, Row{0.5, 0}, Row{-0.5, 0}, Row{1.5, 2},
+                         Row{-2.5, -2}, Row{0.5000001, 1}, Row{-0.7, -1}, Row{9.79, 10}})
+        EXPECT_EQ(roundHalfEven(r.in), r.out) << r.in;
+}

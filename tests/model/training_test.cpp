@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "random.h"
+#include "training.h"
+
+namespace {
+
+// Ten neurons after start-up and New Net, all seeing a blank tablet.
+std::vector<TNeyron> newNetOnBlankTablet()
+{
+    processRandom().setState(0);
+    std::vector<TNeyron> bank;
+    for (int digit = 0; digit < NeuronCount; ++digit) {
+        bank.emplace_back(InputCount);
+        std::fill(bank.back().Inputs.begin(), bank.back().Inputs.end(), 10);
+    }
+    for (TNeyron& n : bank)
+        n.RandomizeWeights();
+    processRandom().setState(0);
+    return bank;
+}
+
+} // namespace
+
+TEST(Training, mustBeOne_fromNewNet_reachesAboveHalfInKnownSteps)
+{
+    std::vector<TNeyron> bank = newNetOnBlankTablet();
+    const TrainingRun run = trainToward(bank[0], 1);
+    EXPECT_EQ(run.status, TrainingRun::Status::Reached);
+    EXPECT_EQ(run.repetitions, 98506);
+    EXPECT_GT(bank[0].Compute(), 0.5);
+}
+
+TEST(Training, mustBeNotOne_stopsBelowMinusHalf_afterAtLeastOneStep)
+{
+    TNeyron n(4);
+    n.Inputs = {10, 10, 0, 5};
+    n.Weights = {0.01, 0.02, 0.03, 0.0};
+    const TrainingRun run = trainToward(n, -1);
+    EXPECT_EQ(run.status, TrainingRun::Status::Reached);
+    EXPECT_LT(n.Compute(), -0.5);
+    EXPECT_EQ(n.Weights[2], 0.03) << "a zero input keeps its weight";
+
+    // Already on the target's side: still one step.
+    const TFloats before = n.Weights;
+    const TrainingRun again = trainToward(n, -1);
+    EXPECT_EQ(again.repetitions, 1);
+    EXPECT_NE(n.Weights, before);
+}
+
+TEST(Training, allZeroInputs_doNothing)
+{
+    TNeyron n(InputCount);
+    n.Weights[3] = 0.5;
+    const TrainingRun run = trainToward(n, 1);
+    EXPECT_EQ(run.status, TrainingRun::Status::NoInput);
+    EXPECT_EQ(run.repetitions, 0);
+    EXPECT_EQ(n.Weights[3], 0.5);
+}
+
+TEST(Training, stepsThatVanish_stopAtTheBound)
+{
+    // +-1E12 weights cancel; an increment of 1E-6 is below their last bit.
+    TNeyron n(InputCount);
+    std::fill(n.Inputs.begin(), n.Inputs.end(), 10);
+    for (std::size_t i = 0; i < n.Weights.size(); ++i)
+        n.Weights[i] = i % 2 ? -1E12 : 1E12;
+    const TrainingRun run = trainToward(n, 1, 1000);
+    EXPECT_EQ(run.status, TrainingRun::Status::BoundReached);
+    EXPECT_EQ(run.repetitions, 1000);
+}
+
+TEST(BestIndex, firstStrictMaximumAboveMinusOne)
+{
+    struct Row { std::vector<double> outputs; int best; };
+    const std::vector<Row> rows{
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1},
+        {{-1, -1, -1, -0.999, -1, -1, -1, -1, -1, -1}, 3},
+        {{0.1, 0.7, 0.2, 0.7, -1, 0, 0, 0, 0, 0.69}, 1},
+        {{-0.5, -0.2, -0.9, -0.3, -1, -1, -1, -1, -1, 0.5}, 9},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(bestIndex(row.outputs.data(), 10), row.best);
+}
