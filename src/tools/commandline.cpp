@@ -1,0 +1,57 @@
+#include "commandline.h"
+
+#include <cstdio>
+
+#include "errors.h"
+#include "digitimage.h"
+
+int runCommand(QCommandLineParser& parser, const QStringList& arguments, const std::function<int()>& body)
+{
+    parser.addHelpOption();
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "ormiquent-trainer: %s\nTry \"ormiquent-trainer %s --help\".\n",
+                     qPrintable(parser.errorText()), qPrintable(arguments.value(0)));
+        return ExitUsage;
+    }
+    if (parser.isSet("help")) {
+        printOut(parser.helpText().replace(QStringLiteral("[options]"), arguments.value(0) + " [options]").toStdString());
+        return ExitDone;
+    }
+    try {
+        return body();
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "ormiquent-trainer: %s\nTry \"ormiquent-trainer %s --help\".\n", error.what(),
+                     qPrintable(arguments.value(0)));
+        return ExitUsage;
+    } catch (const std::exception& error) {
+        // DataError, the model's FileError and the rest: the message is the user's text.
+        std::fprintf(stderr, "ormiquent-trainer: %s\n", error.what());
+        return ExitFailed;
+    }
+}
+
+std::int64_t integerOption(const QCommandLineParser& parser, const QString& name, std::int64_t low, std::int64_t high)
+{
+    bool ok = false;
+    const qlonglong value = parser.value(name).toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        throw UsageError("--" + name.toStdString() + " wants a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + parser.value(name).toStdString() + "\"");
+    return value;
+}
+
+std::string dataSource(const QCommandLineParser& parser)
+{
+    if (parser.isSet("data"))
+        return parser.value("data").toStdString();
+    const QByteArray fromEnvironment = qgetenv("ORMIQUENT_MNIST");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment.toStdString();
+    throw UsageError("no labelled digits: give --data (the mnist package, an IDX images file or a folder 0 ... 9)");
+}
+
+void printOut(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,79 @@
+#include "evaluation.h"
+
+#include <cstdio>
+
+#include "recognition.h"
+
+long Evaluation::total() const
+{
+    long sum = 0;
+    for (int d = 0; d < NeuronCount; ++d)
+        sum += countOf(d);
+    return sum;
+}
+
+long Evaluation::correct() const
+{
+    long sum = 0;
+    for (int d = 0; d < NeuronCount; ++d)
+        sum += confusion[d][d];
+    return sum;
+}
+
+long Evaluation::countOf(int digit) const
+{
+    long sum = 0;
+    for (long cell : confusion[digit])
+        sum += cell;
+    return sum;
+}
+
+double Evaluation::accuracy() const
+{
+    return total() ? double(correct()) / double(total()) : 0.0;
+}
+
+double Evaluation::accuracyOf(int digit) const
+{
+    return countOf(digit) ? double(confusion[digit][digit]) / double(countOf(digit)) : 0.0;
+}
+
+Evaluation evaluate(NeuronBank& bank, const SampleSet& set)
+{
+    Evaluation result;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const int answer = recognise(bank, set.samples[i]).answer;
+        ++result.confusion[set.labels[i]][answer < 0 ? NeuronCount : answer];
+    }
+    return result;
+}
+
+std::string evaluationTable(const Evaluation& e)
+{
+    std::string text;
+    char line[256];
+    std::snprintf(line, sizeof line, "Accuracy: %.2f %% (%ld of %ld)\n\n", 100.0 * e.accuracy(), e.correct(), e.total());
+    text += line;
+    text += "digit  drawings  correct  accuracy\n";
+    for (int d = 0; d < NeuronCount; ++d) {
+        std::snprintf(line, sizeof line, "%5d  %8ld  %7ld  %6.2f %%\n", d, e.countOf(d), e.confusion[d][d],
+                      100.0 * e.accuracyOf(d));
+        text += line;
+    }
+    text += "\nConfusion matrix (rows: digit drawn, columns: answer)\n      ";
+    for (int a = 0; a < NeuronCount; ++a) {
+        std::snprintf(line, sizeof line, "%6d", a);
+        text += line;
+    }
+    text += "    -1\n";
+    for (int d = 0; d < NeuronCount; ++d) {
+        std::snprintf(line, sizeof line, "%5d ", d);
+        text += line;
+        for (long cell : e.confusion[d]) {
+            std::snprintf(line, sizeof line, "%6ld", cell);
+            text += line;
+        }
+        text += "\n";
+    }
+    return text;
+}

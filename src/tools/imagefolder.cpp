@@ -1,0 +1,75 @@
+#include "imagefolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+DigitImage digitFromImage(const QImage& source)
+{
+    const QImage grey = source.convertToFormat(QImage::Format_Grayscale8);
+    DigitImage image;
+    image.width = grey.width();
+    image.height = grey.height();
+    image.ink.resize(std::size_t(image.width) * image.height);
+    long long border = 0;
+    long long borderCount = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (x == 0 || y == 0 || x == grey.width() - 1 || y == grey.height() - 1) {
+                border += row[x];
+                ++borderCount;
+            }
+        }
+    }
+    // Paper is what the edges mostly show; a digit touching every edge is rare.
+    const bool darkPaper = borderCount > 0 && border < 128 * borderCount;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            image.ink[std::size_t(y) * image.width + x] = darkPaper ? row[x] : uchar(255 - row[x]);
+    }
+    return image;
+}
+
+bool isImageFolder(const std::string& dir)
+{
+    const QDir folder(QString::fromStdString(dir));
+    if (!folder.exists())
+        return false;
+    for (int digit = 0; digit < 10; ++digit)
+        if (QFileInfo(folder.filePath(QString::number(digit))).isDir())
+            return true;
+    return false;
+}
+
+DigitSet readImageFolder(const std::string& dir)
+{
+    const QString path = QString::fromStdString(dir);
+    if (!QFileInfo(path).isDir())
+        throw DataError("\"" + dir + "\" is not a folder");
+    const QDir folder(path);
+    const QStringList entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.size() != 1 || !entry[0].isDigit() || entry[0].digitValue() > 9)
+            throw DataError("\"" + folder.filePath(entry).toStdString() +
+                            "\" is not named by a digit 0 to 9; label folders are named 0 ... 9");
+
+    DigitSet set;
+    for (const QString& entry : entries) {
+        const QDir labelFolder(folder.filePath(entry));
+        for (const QFileInfo& file : labelFolder.entryInfoList(QDir::Files, QDir::Name)) {
+            QImageReader reader(file.filePath());
+            const QImage image = reader.read();
+            if (image.isNull())
+                throw DataError("Cannot read the image \"" + file.filePath().toStdString() +
+                                "\": " + reader.errorString().toStdString());
+            DigitImage digit = digitFromImage(image);
+            digit.label = entry[0].digitValue();
+            set.push_back(std::move(digit));
+        }
+    }
+    if (set.empty())
+        throw DataError("\"" + dir + "\" holds no image in folders 0 ... 9");
+    return set;
+}

@@ -1,0 +1,56 @@
+#include "neuronbank.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "digitimage.h"
+#include "errors.h"
+#include "random.h"
+#include "weightfile.h"
+
+namespace {
+
+std::string pathIn(const std::string& dir, int digit)
+{
+    return QDir(QString::fromStdString(dir)).filePath(QString::fromStdString(weightFileName(digit))).toStdString();
+}
+
+} // namespace
+
+NeuronBank zeroBank()
+{
+    return NeuronBank(NeuronCount, TNeyron(InputCount));
+}
+
+NeuronBank newNetBank()
+{
+    const std::uint32_t saved = processRandom().state();
+    processRandom().setState(0);
+    NeuronBank bank = zeroBank();
+    for (TNeyron& neuron : bank)
+        neuron.RandomizeWeights();
+    processRandom().setState(saved);
+    return bank;
+}
+
+NeuronBank loadBank(const std::string& dir)
+{
+    if (!QFileInfo(QString::fromStdString(dir)).isDir())
+        throw DataError("\"" + dir + "\" is not a folder of weight files");
+    NeuronBank bank = zeroBank();
+    for (int digit = 0; digit < NeuronCount; ++digit) {
+        const std::string path = pathIn(dir, digit);
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            throw DataError("\"" + path + "\" does not exist; train first or name the folder that holds 0.hlt ... 9.hlt");
+        bank[digit].LoadFromFile(path);
+    }
+    return bank;
+}
+
+void saveBank(const NeuronBank& bank, const std::string& dir)
+{
+    if (!QDir().mkpath(QString::fromStdString(dir)))
+        throw FileError("Cannot create the folder \"" + dir + "\"");
+    for (int digit = 0; digit < NeuronCount; ++digit)
+        bank[digit].SaveToFile(pathIn(dir, digit));
+}

@@ -1,0 +1,61 @@
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+
+#include "commandline.h"
+#include "commands.h"
+#include "digitimage.h"
+#include "imagefolder.h"
+#include "neuronbank.h"
+#include "recognition.h"
+#include "rendering.h"
+
+namespace {
+
+// A picture of the tablet's size is taken as the tablet's bitmap, pixel for
+// pixel, as the window would sample it; any other picture is fitted first.
+TSamples samplesOfImage(const QString& path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw DataError("Cannot read the image \"" + path.toStdString() + "\": " +
+                        (QFileInfo(path).exists() ? reader.errorString().toStdString() : std::string("no such file")));
+    if (image.width() == TabletImage::width && image.height() == TabletImage::height)
+        return sampleBitmap(image);
+    return sampleTablet(renderFitted(digitFromImage(image)));
+}
+
+} // namespace
+
+int runRecognise(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Recognises drawings as the window's Response does. For each image: the ten lines of\n"
+        "the window's output list (\"n = output\", with the decimal separator of the user's\n"
+        "regional settings), then the answer digit (-1 when every output is -1). Images are\n"
+        "separated by an empty line. A 120 x 160 image is taken as the tablet's bitmap; other\n"
+        "sizes are fitted onto the tablet.");
+    parser.addOption({"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."});
+    parser.addPositionalArgument("images", "Images of drawn digits.", "IMAGE...");
+    return runCommand(parser, arguments, [&] {
+        const QStringList images = parser.positionalArguments();
+        if (images.isEmpty())
+            throw UsageError("no image given");
+        NeuronBank bank = loadBank(parser.value("weights").toStdString());
+        const std::string separator = QLocale::system().decimalPoint().toStdString();
+        std::string text;
+        for (const QString& path : images) {
+            const Recognition recognition = recognise(bank, samplesOfImage(path));
+            if (!text.empty())
+                text += "\n";
+            for (const std::string& line : listLines(recognition, separator))
+                text += line + "\n";
+            text += std::to_string(recognition.answer) + "\n";
+        }
+        printOut(text);
+        return ExitDone;
+    });
+}

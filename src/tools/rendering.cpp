@@ -1,0 +1,231 @@
+#include "rendering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "skeleton.h"
+
+namespace {
+
+constexpr int inkThreshold = 128;
+// Thinning works on a picture about this size: large enough for smooth centre
+// lines, small enough to stay fast.
+constexpr double thinningSide = 84.0;
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1; // inclusive
+    bool empty() const { return right < left; }
+    void add(int x, int y)
+    {
+        if (empty()) {
+            left = right = x;
+            top = bottom = y;
+            return;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+Box inkBox(const DigitImage& image)
+{
+    Box box;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) >= inkThreshold)
+                box.add(x, y);
+    return box;
+}
+
+// The ink level at a point between pixel centres, interpolated bilinearly;
+// outside the image is background.
+double inkAt(const DigitImage& image, double x, double y)
+{
+    const double fx = x - 0.5;
+    const double fy = y - 0.5;
+    const int x0 = int(std::floor(fx));
+    const int y0 = int(std::floor(fy));
+    const double ax = fx - x0;
+    const double ay = fy - y0;
+    auto level = [&](int px, int py) -> double {
+        return px >= 0 && py >= 0 && px < image.width && py < image.height ? image.at(px, py) : 0.0;
+    };
+    return (1 - ay) * ((1 - ax) * level(x0, y0) + ax * level(x0 + 1, y0)) +
+           ay * ((1 - ax) * level(x0, y0 + 1) + ax * level(x0 + 1, y0 + 1));
+}
+
+void stampDisc(TabletImage& tablet, double cx, double cy)
+{
+    const double radius = PenWidth / 2;
+    const int y0 = std::max(0, int(std::floor(cy - radius)));
+    const int y1 = std::min(TabletImage::height - 1, int(std::ceil(cy + radius)));
+    for (int y = y0; y <= y1; ++y) {
+        const double dy = y + 0.5 - cy;
+        if (dy * dy > radius * radius)
+            continue;
+        // Pixels whose centres lie within the pen's radius form one span.
+        const double half = std::sqrt(radius * radius - dy * dy);
+        const int x0 = std::max(0, int(std::ceil(cx - 0.5 - half)));
+        const int x1 = std::min(TabletImage::width - 1, int(std::floor(cx - 0.5 + half)));
+        for (int x = x0; x <= x1; ++x)
+            tablet.set(x, y);
+    }
+}
+
+// Discs 1.5 pixels apart stray from a true round-capped line by less than
+// 0.04 pixels, which no cell count notices.
+void stampSegment(TabletImage& tablet, double ax, double ay, double bx, double by)
+{
+    const double length = std::hypot(bx - ax, by - ay);
+    const int steps = std::max(1, int(std::ceil(length / 1.5)));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        stampDisc(tablet, ax + (bx - ax) * t, ay + (by - ay) * t);
+    }
+}
+
+} // namespace
+
+Placement centredPlacement()
+{
+    return Placement{};
+}
+
+Placement randomPlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(50.0, 135.0);
+    p.widthFactor = random.uniform(0.75, 1.3);
+    p.slant = random.uniform(-0.2, 0.35);
+    p.rotation = random.uniform(-0.12, 0.12);
+    p.horizontalShift = random.uniform(0.0, 1.0);
+    p.verticalShift = random.uniform(0.0, 1.0);
+    return p;
+}
+
+TabletImage renderFitted(const DigitImage& image)
+{
+    TabletImage tablet;
+    if (image.width == TabletImage::width && image.height == TabletImage::height) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) >= inkThreshold)
+                    tablet.set(x, y);
+        return tablet;
+    }
+    const Box box = inkBox(image);
+    if (box.empty())
+        return tablet;
+    const double boxWidth = box.right - box.left + 1;
+    const double boxHeight = box.bottom - box.top + 1;
+    const double scale = std::min(100.0 / boxWidth, 120.0 / boxHeight);
+    const double originX = (TabletImage::width - boxWidth * scale) / 2;
+    const double originY = (TabletImage::height - boxHeight * scale) / 2;
+    for (int y = 0; y < TabletImage::height; ++y) {
+        for (int x = 0; x < TabletImage::width; ++x) {
+            const double sx = box.left + (x + 0.5 - originX) / scale;
+            const double sy = box.top + (y + 0.5 - originY) / scale;
+            if (inkAt(image, sx, sy) >= inkThreshold)
+                tablet.set(x, y);
+        }
+    }
+    return tablet;
+}
+
+TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
+{
+    TabletImage tablet;
+    const Box box = inkBox(image);
+    if (box.empty())
+        return tablet;
+
+    // Resample the ink box with a one-pixel margin to the thinning size.
+    const double boxSide = std::max(box.right - box.left + 1, box.bottom - box.top + 1);
+    const double step = boxSide / (thinningSide - 4);
+    const int width = int(std::ceil((box.right - box.left + 1) / step)) + 4;
+    const int height = int(std::ceil((box.bottom - box.top + 1) / step)) + 4;
+    std::vector<std::uint8_t> mask(std::size_t(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            mask[std::size_t(y) * width + x] =
+                inkAt(image, box.left + (x - 2 + 0.5) * step, box.top + (y - 2 + 0.5) * step) >= inkThreshold;
+    thin(mask, width, height);
+
+    Box skeletonBox;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (mask[std::size_t(y) * width + x])
+                skeletonBox.add(x, y);
+    if (skeletonBox.empty())
+        return tablet;
+
+    // Shape coordinates: centred on the skeleton's box, one unit per pixel of
+    // the placement's stroke height.
+    const double centreX = (skeletonBox.left + skeletonBox.right) / 2.0;
+    const double centreY = (skeletonBox.top + skeletonBox.bottom) / 2.0;
+    const double unit = placement.strokeHeight / std::max(1, skeletonBox.bottom - skeletonBox.top);
+    const double cosA = std::cos(placement.rotation);
+    const double sinA = std::sin(placement.rotation);
+    auto transform = [&](int x, int y, double& tx, double& ty) {
+        const double u = (x - centreX) * unit * placement.widthFactor;
+        const double v = (y - centreY) * unit;
+        const double slanted = u - placement.slant * v;
+        tx = slanted * cosA - v * sinA;
+        ty = slanted * sinA + v * cosA;
+    };
+
+    struct Segment { double ax, ay, bx, by; };
+    std::vector<Segment> segments;
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    // Each pair of neighbours once: east, south-west, south, south-east.
+    const int dx[4] = {1, -1, 0, 1};
+    const int dy[4] = {0, 1, 1, 1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!mask[std::size_t(y) * width + x])
+                continue;
+            Segment s{};
+            transform(x, y, s.ax, s.ay);
+            left = std::min(left, s.ax);
+            right = std::max(right, s.ax);
+            top = std::min(top, s.ay);
+            bottom = std::max(bottom, s.ay);
+            s.bx = s.ax;
+            s.by = s.ay;
+            bool linked = false;
+            for (int k = 0; k < 8; ++k) {
+                const int nx = x + (k < 4 ? dx[k] : -dx[k - 4]);
+                const int ny = y + (k < 4 ? dy[k] : -dy[k - 4]);
+                linked = linked || (nx >= 0 && ny >= 0 && nx < width && ny < height && mask[std::size_t(ny) * width + nx]);
+            }
+            if (!linked)
+                segments.push_back(s);
+            for (int k = 0; k < 4; ++k) {
+                const int nx = x + dx[k];
+                const int ny = y + dy[k];
+                if (nx >= 0 && ny >= 0 && nx < width && ny < height && mask[std::size_t(ny) * width + nx]) {
+                    Segment link = s;
+                    transform(nx, ny, link.bx, link.by);
+                    segments.push_back(link);
+                }
+            }
+        }
+    }
+
+    // Shrink what would not fit with the pen's width inside the tablet, then
+    // place it within the room that is left.
+    const double radius = PenWidth / 2;
+    const double roomWidth = TabletImage::width - 2 * radius - 1;
+    const double roomHeight = TabletImage::height - 2 * radius - 1;
+    const double shrink = std::min({1.0, roomWidth / std::max(1e-9, right - left), roomHeight / std::max(1e-9, bottom - top)});
+    const double spareX = roomWidth - (right - left) * shrink;
+    const double spareY = roomHeight - (bottom - top) * shrink;
+    const double offsetX = radius + 0.5 + spareX * placement.horizontalShift - left * shrink;
+    const double offsetY = radius + 0.5 + spareY * placement.verticalShift - top * shrink;
+    for (const Segment& s : segments)
+        stampSegment(tablet, offsetX + s.ax * shrink, offsetY + s.ay * shrink, offsetX + s.bx * shrink,
+                     offsetY + s.by * shrink);
+    return tablet;
+}

@@ -1,0 +1,93 @@
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+
+#include "commandline.h"
+#include "commands.h"
+#include "datasource.h"
+#include "logisticmethod.h"
+#include "loopmethod.h"
+#include "neuronbank.h"
+#include "renderoptions.h"
+
+namespace {
+
+NeuronBank startingBank(const QString& start)
+{
+    if (start == "zero")
+        return zeroBank();
+    if (start == "newnet")
+        return newNetBank();
+    return loadBank(start.toStdString());
+}
+
+} // namespace
+
+int runTrain(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Trains the ten neurons on labelled digits and writes 0.hlt ... 9.hlt.\n"
+        "Each digit is drawn onto the 120 x 160 tablet as a user would draw it and\n"
+        "cut into the 400 cell values by the window's own sampler.");
+    addDataOptions(parser, "training");
+    addRenderOptions(parser, defaultTrainingRecipe);
+    parser.addOptions({
+        {"method", "logistic (a fitted logistic regression) or loop (the window's own training command).",
+         "method", "logistic"},
+        {"passes", "Passes over the set (default: 30 for logistic, 1 for loop).", "count"},
+        {"start", "Starting weights: zero, newnet (the window's New Net), or a folder of weight files.",
+         "from", "zero"},
+        {"out", "Folder for the weight files (created if missing).", "dir", "."},
+    });
+    return runCommand(parser, arguments, [&] {
+        const QString method = parser.value("method");
+        if (method != "logistic" && method != "loop")
+            throw UsageError("--method is logistic or loop, not \"" + method.toStdString() + "\"");
+        const int passes = parser.isSet("passes") ? int(integerOption(parser, "passes", 1, 100000))
+                                                  : (method == "loop" ? 1 : 30);
+        const RenderRecipe recipe = renderRecipe(parser);
+
+        // Everything that can fail on the inputs fails before training, so a
+        // bad input never leaves new weight files behind.
+        QElapsedTimer clock;
+        clock.start();
+        const SetSelection selection = selectDigits(parser, SetPart::Training);
+        NeuronBank bank = startingBank(parser.value("start"));
+        const SampleSet set = buildSampleSet(selection.digits, recipe);
+        const double drawingSeconds = clock.elapsed() / 1000.0;
+        printOut(describeSelection(selection) + ", " + std::to_string(set.size()) + " tablet drawings (" +
+                 formatSeconds(drawingSeconds) + ")\n");
+
+        clock.restart();
+        std::string result;
+        if (method == "loop") {
+            LoopOptions options;
+            options.passes = passes;
+            options.seed = recipe.seed;
+            const LoopReport report = trainLoop(bank, set, options);
+            result = "loop, " + std::to_string(passes) + " pass(es): " + std::to_string(report.commands) +
+                     " training commands, " + std::to_string(report.repetitions) + " repetitions";
+            if (report.skippedNoInput)
+                result += ", " + std::to_string(report.skippedNoInput) + " skipped on fully inked drawings";
+            if (report.boundReached)
+                result += ", " + std::to_string(report.boundReached) + " stopped by the repetition bound";
+        } else {
+            LogisticOptions options;
+            options.passes = passes;
+            options.seed = recipe.seed;
+            const LogisticReport report = trainLogistic(bank, set, options);
+            char figures[128];
+            std::snprintf(figures, sizeof figures, "loss %.4f, %.2f %% right on the training drawings",
+                          report.finalLoss, 100.0 * report.trainingAccuracy);
+            result = "logistic, " + std::to_string(passes) + " passes: " + figures;
+        }
+        const double trainingSeconds = clock.elapsed() / 1000.0;
+        printOut("Trained " + result + " (" + formatSeconds(trainingSeconds) + ")\n");
+
+        const std::string out = parser.value("out").toStdString();
+        saveBank(bank, out);
+        printOut("Wrote 0.hlt ... 9.hlt to " + out + " (" + formatSeconds(drawingSeconds + trainingSeconds) +
+                 " in all)\n");
+        return ExitDone;
+    });
+}
