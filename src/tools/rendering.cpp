@@ -96,12 +96,12 @@ Placement centredPlacement()
 Placement randomPlacement(SeededRandom& random)
 {
     Placement p;
-    p.strokeHeight = random.uniform(50.0, 135.0);
-    p.widthFactor = random.uniform(0.75, 1.3);
-    p.slant = random.uniform(-0.2, 0.35);
-    p.rotation = random.uniform(-0.12, 0.12);
-    p.horizontalShift = random.uniform(0.0, 1.0);
-    p.verticalShift = random.uniform(0.0, 1.0);
+    p.strokeHeight = random.uniform(70.0, 130.0);
+    p.widthFactor = random.uniform(0.8, 1.25);
+    p.slant = random.uniform(-0.15, 0.3);
+    p.rotation = random.uniform(-0.1, 0.1);
+    p.horizontalShift = random.uniform(0.2, 0.8);
+    p.verticalShift = random.uniform(0.2, 0.8);
     return p;
 }
 
@@ -134,14 +134,14 @@ TabletImage renderFitted(const DigitImage& image)
     return tablet;
 }
 
-TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
+PenPath penPathOf(const DigitImage& image)
 {
-    TabletImage tablet;
+    PenPath path;
     const Box box = inkBox(image);
     if (box.empty())
-        return tablet;
+        return path;
 
-    // Resample the ink box with a one-pixel margin to the thinning size.
+    // Resample the ink box with a two-pixel margin to the thinning size.
     const double boxSide = std::max(box.right - box.left + 1, box.bottom - box.top + 1);
     const double step = boxSide / (thinningSide - 4);
     const int width = int(std::ceil((box.right - box.left + 1) / step)) + 4;
@@ -159,59 +159,66 @@ TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
             if (mask[std::size_t(y) * width + x])
                 skeletonBox.add(x, y);
     if (skeletonBox.empty())
-        return tablet;
+        return path;
 
-    // Shape coordinates: centred on the skeleton's box, one unit per pixel of
-    // the placement's stroke height.
+    // Shape coordinates: centred on the skeleton's box, its height one unit.
     const double centreX = (skeletonBox.left + skeletonBox.right) / 2.0;
     const double centreY = (skeletonBox.top + skeletonBox.bottom) / 2.0;
-    const double unit = placement.strokeHeight / std::max(1, skeletonBox.bottom - skeletonBox.top);
+    const double unit = 1.0 / std::max(1, skeletonBox.bottom - skeletonBox.top);
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && mask[std::size_t(y) * width + x];
+    };
+    // Each pair of neighbours once: east, south-west, south, south-east; a
+    // pixel without neighbours is a dot.
+    const int dx[8] = {1, -1, 0, 1, -1, 1, 0, -1};
+    const int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!at(x, y))
+                continue;
+            const double ax = (x - centreX) * unit;
+            const double ay = (y - centreY) * unit;
+            bool linked = false;
+            for (int k = 0; k < 8; ++k) {
+                if (!at(x + dx[k], y + dy[k]))
+                    continue;
+                linked = true;
+                if (k < 4)
+                    path.push_back({ax, ay, (x + dx[k] - centreX) * unit, (y + dy[k] - centreY) * unit});
+            }
+            if (!linked)
+                path.push_back({ax, ay, ax, ay});
+        }
+    }
+    return path;
+}
+
+TabletImage drawPenPath(const PenPath& path, const Placement& placement)
+{
+    TabletImage tablet;
+    if (path.empty())
+        return tablet;
     const double cosA = std::cos(placement.rotation);
     const double sinA = std::sin(placement.rotation);
-    auto transform = [&](int x, int y, double& tx, double& ty) {
-        const double u = (x - centreX) * unit * placement.widthFactor;
-        const double v = (y - centreY) * unit;
+    auto transform = [&](double x, double y, double& tx, double& ty) {
+        const double u = x * placement.strokeHeight * placement.widthFactor;
+        const double v = y * placement.strokeHeight;
         const double slanted = u - placement.slant * v;
         tx = slanted * cosA - v * sinA;
         ty = slanted * sinA + v * cosA;
     };
-
-    struct Segment { double ax, ay, bx, by; };
-    std::vector<Segment> segments;
+    PenPath placed;
+    placed.reserve(path.size());
     double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
-    // Each pair of neighbours once: east, south-west, south, south-east.
-    const int dx[4] = {1, -1, 0, 1};
-    const int dy[4] = {0, 1, 1, 1};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!mask[std::size_t(y) * width + x])
-                continue;
-            Segment s{};
-            transform(x, y, s.ax, s.ay);
-            left = std::min(left, s.ax);
-            right = std::max(right, s.ax);
-            top = std::min(top, s.ay);
-            bottom = std::max(bottom, s.ay);
-            s.bx = s.ax;
-            s.by = s.ay;
-            bool linked = false;
-            for (int k = 0; k < 8; ++k) {
-                const int nx = x + (k < 4 ? dx[k] : -dx[k - 4]);
-                const int ny = y + (k < 4 ? dy[k] : -dy[k - 4]);
-                linked = linked || (nx >= 0 && ny >= 0 && nx < width && ny < height && mask[std::size_t(ny) * width + nx]);
-            }
-            if (!linked)
-                segments.push_back(s);
-            for (int k = 0; k < 4; ++k) {
-                const int nx = x + dx[k];
-                const int ny = y + dy[k];
-                if (nx >= 0 && ny >= 0 && nx < width && ny < height && mask[std::size_t(ny) * width + nx]) {
-                    Segment link = s;
-                    transform(nx, ny, link.bx, link.by);
-                    segments.push_back(link);
-                }
-            }
-        }
+    for (const PenSegment& s : path) {
+        PenSegment t{};
+        transform(s.ax, s.ay, t.ax, t.ay);
+        transform(s.bx, s.by, t.bx, t.by);
+        left = std::min({left, t.ax, t.bx});
+        right = std::max({right, t.ax, t.bx});
+        top = std::min({top, t.ay, t.by});
+        bottom = std::max({bottom, t.ay, t.by});
+        placed.push_back(t);
     }
 
     // Shrink what would not fit with the pen's width inside the tablet, then
@@ -224,8 +231,13 @@ TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
     const double spareY = roomHeight - (bottom - top) * shrink;
     const double offsetX = radius + 0.5 + spareX * placement.horizontalShift - left * shrink;
     const double offsetY = radius + 0.5 + spareY * placement.verticalShift - top * shrink;
-    for (const Segment& s : segments)
+    for (const PenSegment& s : placed)
         stampSegment(tablet, offsetX + s.ax * shrink, offsetY + s.ay * shrink, offsetX + s.bx * shrink,
                      offsetY + s.by * shrink);
     return tablet;
+}
+
+TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
+{
+    return drawPenPath(penPathOf(image), placement);
 }

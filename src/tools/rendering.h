@@ -1,6 +1,8 @@
 #pragma once
 // Puts a digit image onto the tablet the way a user would have drawn it.
 
+#include <vector>
+
 #include "digitimage.h"
 #include "seededrandom.h"
 #include "tablet.h"
@@ -30,6 +32,21 @@ Placement randomPlacement(SeededRandom& random);
 // bounding box fits a 100 x 120 box centred on the tablet. A pure
 // black-and-white picture of the tablet's own size comes out as it went in.
 TabletImage renderFitted(const DigitImage& image);
+
+// A line of the pen's path in shape units: centred on the path's bounding
+// box, whose height is 1. A dot has both ends equal.
+struct PenSegment {
+    double ax, ay, bx, by;
+};
+using PenPath = std::vector<PenSegment>;
+
+// The centre lines of the image's strokes (ink levels of 128 and more,
+// thinned to one pixel). Empty for an image without ink.
+PenPath penPathOf(const DigitImage& image);
+
+// The path drawn with the tablet's 16-pixel round pen at placement, shrunk
+// where it would not fit the tablet. An empty path gives a blank tablet.
+TabletImage drawPenPath(const PenPath& path, const Placement& placement);
 
 // The image's strokes thinned to their centre lines and drawn again with the
 // tablet's 16-pixel round pen at placement. An image without ink gives a

@@ -1,5 +1,7 @@
 #include "sampleset.h"
 
+#include <algorithm>
+
 #include "progress.h"
 #include "rendering.h"
 #include "tablet.h"
@@ -10,13 +12,17 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
     result.samples.reserve(set.size() * recipe.renderings.size());
     SeededRandom random(recipe.seed);
     Progress progress("Drawing on the tablet", set.size());
+    const bool drawsWithPen =
+        std::any_of(recipe.renderings.begin(), recipe.renderings.end(), [](Rendering r) { return r != Rendering::Fitted; });
     for (const DigitImage& image : set) {
+        // Thinning is the slow part: once per image, however often it is drawn.
+        const PenPath path = drawsWithPen ? penPathOf(image) : PenPath{};
         for (Rendering rendering : recipe.renderings) {
             TabletImage tablet;
             switch (rendering) {
             case Rendering::Fitted: tablet = renderFitted(image); break;
-            case Rendering::Pen: tablet = renderWithPen(image, centredPlacement()); break;
-            case Rendering::Tablet: tablet = renderWithPen(image, randomPlacement(random)); break;
+            case Rendering::Pen: tablet = drawPenPath(path, centredPlacement()); break;
+            case Rendering::Tablet: tablet = drawPenPath(path, randomPlacement(random)); break;
             }
             result.samples.push_back(sampleTablet(tablet));
             result.labels.push_back(image.label);

@@ -37,6 +37,7 @@ int runTrain(const QStringList& arguments)
         {"passes", "Passes over the set (default: 30 for logistic, 1 for loop).", "count"},
         {"start", "Starting weights: zero, newnet (the window's New Net), or a folder of weight files.",
          "from", "zero"},
+        {"l2", "logistic: penalty on the squared weights (default 0.0001).", "weight", "0.0001"},
         {"out", "Folder for the weight files (created if missing).", "dir", "."},
     });
     return runCommand(parser, arguments, [&] {
@@ -75,6 +76,10 @@ int runTrain(const QStringList& arguments)
             LogisticOptions options;
             options.passes = passes;
             options.seed = recipe.seed;
+            bool ok = false;
+            options.l2 = parser.value("l2").toDouble(&ok);
+            if (!ok || !(options.l2 >= 0.0 && options.l2 <= 1.0))
+                throw UsageError("--l2 wants a number from 0 to 1, not \"" + parser.value("l2").toStdString() + "\"");
             const LogisticReport report = trainLogistic(bank, set, options);
             char figures[128];
             std::snprintf(figures, sizeof figures, "loss %.4f, %.2f %% right on the training drawings",
