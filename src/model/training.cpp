@@ -1,8 +1,35 @@
 #include "training.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "dotproduct.h"
 #include "numberformat.h"
+#include "reference.h"
+#include "saturatedsteps.h"
+
+namespace {
+
+// A jump shorter than this saves less than working out its length costs.
+constexpr std::int64_t ShortestJump = 8;
+
+// Weights whose terms add up beyond this are trained step by step in the
+// left-to-right order, so that any overflow shows up where it would there.
+constexpr double LargestMagnitude = 1E300;
+
+// The neuron's output for the weighted sum of its current weights, with
+// Compute's errors; Output is set only on success.
+double outputForSum(TNeyron& neuron, double sum)
+{
+    // A non-finite sum is an error; the left-to-right loop tells which one.
+    if (!std::isfinite(sum))
+        return referenceCompute(neuron);
+    neuron.Output = neuronTanh(sum);
+    return neuron.Output;
+}
+
+} // namespace
 
 TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
 {
@@ -13,16 +40,45 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         run.status = TrainingRun::Status::NoInput;
         return run;
     }
+    if (maxRepetitions <= 0) {
+        run.status = TrainingRun::Status::BoundReached;
+        return run;
+    }
+    const std::size_t count = neuron.Weights.size();
+    const DotSums first = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
+    if (!(first.magnitude <= LargestMagnitude))
+        return referenceTrainToward(neuron, target, maxRepetitions);
+
+    // A repetition starts with a Compute on the weights the previous one
+    // ended with; only the very first needs doing.
+    double output = outputForSum(neuron, first.sum);
+    const std::vector<double> inputs(neuron.Inputs.begin(), neuron.Inputs.end());
+    TFloats steps;
+    bool mayJump = true;
     for (;;) {
         if (run.repetitions >= maxRepetitions) {
             run.status = TrainingRun::Status::BoundReached;
             return run;
         }
+        if (mayJump && output == static_cast<double>(-target)) {
+            if (steps.empty())
+                steps = saturatedSteps(neuron, target);
+            const std::int64_t jump = saturatedRepetitions(neuron, target, steps,
+                                                           maxRepetitions - run.repetitions);
+            if (jump >= ShortestJump) {
+                takeSaturatedRepetitions(neuron, steps, jump);
+                run.repetitions += jump;
+                continue;
+            }
+            // The sum is close to where the output leaves -target: from here
+            // every step counts.
+            mayJump = false;
+        }
         ++run.repetitions;
-        neuron.Compute();
-        neuron.Learn(target);
+        const double increment = LearningRate * (static_cast<double>(target) - output);
+        output = outputForSum(neuron, learnAndDot(neuron.Weights.data(), inputs.data(), increment, count));
         // Halves to even: 0.5 rounds to 0, so the run ends beyond +-0.5.
-        if (roundHalfEven(neuron.Compute()) == static_cast<double>(target))
+        if (roundHalfEven(output) == static_cast<double>(target))
             return run;
     }
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "dotproduct.h"
 #include "errors.h"
 #include "fileio.h"
 #include "random.h"
+#include "reference.h"
 #include "weightfile.h"
 
 TNeyron::TNeyron(std::int32_t count)
@@ -25,18 +27,13 @@ double neuronTanh(double s)
 
 double TNeyron::Compute()
 {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < Inputs.size(); ++i) {
-        const double w = Weights[i];
-        if (!std::isfinite(w))
-            throw FloatError(FloatError::invalidOperation);
-        sum += static_cast<double>(Inputs[i]) * w;
-    }
-    // A term or the running sum beyond the double range stays infinite or
-    // turns into NaN (inf - inf): either way it was an overflow on the way.
-    if (!std::isfinite(sum))
-        throw FloatError(FloatError::overflow);
-    Output = neuronTanh(sum);
+    const DotSums dot = dotProduct(Inputs.data(), Weights.data(), Inputs.size());
+    // A finite magnitude this far below the double range means every weight
+    // is finite and no partial sum can overflow in any order; anything else
+    // takes the left-to-right loop, which tells the two errors apart.
+    if (!(dot.magnitude <= 1E300))
+        return referenceCompute(*this);
+    Output = neuronTanh(dot.sum);
     return Output;
 }
 

@@ -23,10 +23,10 @@ public:
     // Create: count inputs and weights, all 0; Header 0; Output 0.0.
     explicit TNeyron(std::int32_t count);
 
-    // tanh of sum(Inputs[i] * Weights[i]), summed in index order; stored in
-    // Output and returned. Throws FloatError and leaves Output as it was for a
-    // non-finite weight ("Invalid floating point operation") or a sum out of
-    // range ("Floating point overflow").
+    // tanh of sum(Inputs[i] * Weights[i]), added in interleaved partial sums
+    // (dotproduct.h); stored in Output and returned. Throws FloatError and
+    // leaves Output as it was for a non-finite weight ("Invalid floating
+    // point operation") or a sum out of range ("Floating point overflow").
     double Compute();
 
     // One delta-rule step toward target (+1 or -1) from the stored Output:

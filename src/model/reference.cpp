@@ -1,0 +1,96 @@
+#include "reference.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "errors.h"
+#include "numberformat.h"
+
+double referenceCompute(TNeyron& neuron)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < neuron.Inputs.size(); ++i) {
+        const double w = neuron.Weights[i];
+        if (!std::isfinite(w))
+            throw FloatError(FloatError::invalidOperation);
+        sum += static_cast<double>(neuron.Inputs[i]) * w;
+    }
+    // A term or the running sum beyond the double range stays infinite or
+    // turns into NaN (inf - inf): either way it was an overflow on the way.
+    if (!std::isfinite(sum))
+        throw FloatError(FloatError::overflow);
+    neuron.Output = neuronTanh(sum);
+    return neuron.Output;
+}
+
+TrainingRun referenceTrainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
+{
+    TrainingRun run;
+    bool anyInput = false;
+    for (std::int32_t v : neuron.Inputs)
+        anyInput = anyInput || v != 0;
+    if (!anyInput) {
+        run.status = TrainingRun::Status::NoInput;
+        return run;
+    }
+    for (;;) {
+        if (run.repetitions >= maxRepetitions) {
+            run.status = TrainingRun::Status::BoundReached;
+            return run;
+        }
+        ++run.repetitions;
+        referenceCompute(neuron);
+        neuron.Learn(target);
+        if (roundHalfEven(referenceCompute(neuron)) == static_cast<double>(target))
+            return run;
+    }
+}
+
+namespace {
+
+// An owned 24-bit image with unpadded rows.
+struct BgrBuffer {
+    BgrBuffer(int w, int h)
+        : width(w), height(h), bytes(static_cast<std::size_t>(3 * w * h)) {}
+
+    BgrView view() const { return {bytes.data(), width, height, 3 * width}; }
+    std::uint8_t* row(int y) { return bytes.data() + static_cast<std::size_t>(3 * width * y); }
+
+    int width;
+    int height;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Copies the rectangle of source at (left, top) the size of target onto target.
+void copyRect(const BgrView& source, int left, int top, BgrBuffer& target)
+{
+    for (int y = 0; y < target.height; ++y)
+        std::memcpy(target.row(y), source.row(top + y) + 3 * left, static_cast<std::size_t>(3 * target.width));
+}
+
+} // namespace
+
+TSamples referenceSampleGrid(const BgrView& image)
+{
+    if (image.width < GridSize || image.height < GridSize)
+        return SampleGrid(image); // throws the same error
+    BgrBuffer copy(image.width, image.height);
+    copyRect(image, 0, 0, copy);
+    const int cellWidth = image.width / GridSize;
+    const int cellHeight = image.height / GridSize;
+    BgrBuffer cell(cellWidth, cellHeight);
+    TSamples samples{};
+    int i = 0;
+    for (int j = 0; j < GridSize; ++j)
+        for (int k = 0; k < GridSize; ++k) {
+            copyRect(copy.view(), j * cellWidth, k * cellHeight, cell);
+            // Only a blue byte of 255 divides to 1.
+            int count = 0;
+            for (int y = 0; y < cell.height; ++y)
+                for (int x = 0; x < cell.width; ++x)
+                    count += cell.row(y)[3 * x] / 255;
+            samples[static_cast<std::size_t>(i++)] = cellValueFromCount(count, cellWidth * cellHeight);
+        }
+    return samples;
+}
