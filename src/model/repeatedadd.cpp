@@ -54,9 +54,10 @@ double repeatedAdd(double w, double step, std::int64_t times)
     while (times > 0) {
         const double next = w + step;
         --times;
-        // The same addition gives the same result: w is stuck for good.
+        // The same addition gives the same result: w is stuck for good (from
+        // next, not w: -0 + 0 is +0).
         if (next == w)
-            return w;
+            return next;
         // Infinity stays infinite and NaN stays NaN under further additions.
         if (!std::isfinite(next))
             return next;
