@@ -5,7 +5,7 @@
 
 #include "digitimage.h"
 #include "seededrandom.h"
-#include "tablet.h"
+#include "tabletimage.h"
 
 // The tablet's pen: 16 pixels wide, round.
 constexpr double PenWidth = 16.0;

@@ -4,7 +4,7 @@
 
 #include "progress.h"
 #include "rendering.h"
-#include "tablet.h"
+#include "tabletimage.h"
 
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 {

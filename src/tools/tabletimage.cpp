@@ -1,4 +1,4 @@
-#include "tablet.h"
+#include "tabletimage.h"
 
 QImage toQImage(const TabletImage& tablet)
 {

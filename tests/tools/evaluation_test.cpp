@@ -1,0 +1,92 @@
+// Evaluation: a bank whose answers are known by construction gives a known
+// confusion matrix, in process and through the evaluate command.
+
+#include "toolstest.h"
+
+#include "commands.h"
+#include "evaluation.h"
+#include "neuronbank.h"
+
+namespace {
+
+// Neuron n looks only at the cell in column 2n, row 10: it outputs 0 when
+// that cell is inked and tanh(-0.1) when it is blank, so the answer is the
+// digit whose cell is inked, and 0 (the lowest of ten equal outputs) on a
+// blank tablet.
+NeuronBank cellWatchers()
+{
+    NeuronBank bank = zeroBank();
+    for (int n = 0; n < NeuronCount; ++n)
+        bank[n].Weights[std::size_t(2 * n) * 20 + 10] = -0.01;
+    return bank;
+}
+
+// A tablet with the watched cell of digit inked (6 x 8 pixels), or blank.
+QImage drawingAnswered(int digit)
+{
+    if (digit < 0)
+        return tabletPicture({});
+    return tabletPicture({QRect(2 * digit * 6, 10 * 8, 6, 8)});
+}
+
+TSamples samplesAnswered(int digit)
+{
+    return sampleBitmap(drawingAnswered(digit));
+}
+
+// {digit drawn, digit whose cell is inked (-1: blank)}: three right, a 2
+// taken for a 5, a blank 7 taken for 0.
+const std::vector<std::pair<int, int>> drawings = {{2, 2}, {2, 2}, {2, 5}, {9, 9}, {7, -1}};
+
+} // namespace
+
+TEST(Evaluation, knownAnswers_giveKnownConfusionMatrix)
+{
+    SampleSet set;
+    for (const auto& [digit, inked] : drawings) {
+        set.samples.push_back(samplesAnswered(inked));
+        set.labels.push_back(digit);
+    }
+    NeuronBank bank = cellWatchers();
+    const Evaluation e = evaluate(bank, set);
+    EXPECT_EQ(e.total(), 5);
+    EXPECT_EQ(e.correct(), 3);
+    EXPECT_EQ(e.confusion[2][2], 2);
+    EXPECT_EQ(e.confusion[2][5], 1);
+    EXPECT_EQ(e.confusion[9][9], 1);
+    EXPECT_EQ(e.confusion[7][0], 1);
+    EXPECT_DOUBLE_EQ(e.accuracyOf(2), 2.0 / 3.0);
+    EXPECT_EQ(e.accuracyOf(4), 0.0); // no drawing of a 4
+
+    // Every output exactly -1: the window appends -1, counted in its own column.
+    NeuronBank hopeless = zeroBank();
+    for (TNeyron& neuron : hopeless)
+        std::fill(neuron.Weights.begin(), neuron.Weights.end(), -1.0);
+    EXPECT_EQ(evaluate(hopeless, set).confusion[2][NeuronCount], 3);
+
+    const std::string table = evaluationTable(e);
+    EXPECT_NE(table.find("Accuracy: 60.00 % (3 of 5)"), std::string::npos) << table;
+    EXPECT_NE(table.find("    2         3        2   66.67 %"), std::string::npos) << table;
+    EXPECT_NE(table.find("    2      0     0     2     0     0     1     0     0     0     0     0"), std::string::npos)
+        << table;
+}
+
+TEST_F(ToolsTest, evaluateCommand_onImageFolder_printsMatrixAndPlot)
+{
+    int index = 0;
+    for (const auto& [digit, inked] : drawings)
+        ASSERT_TRUE(savePicture(drawingAnswered(inked), path(QString("set/%1/%2.png").arg(digit).arg(index++))));
+    saveBank(cellWatchers(), path("weights").toStdString());
+
+    const CommandResult result =
+        runCaught(runEvaluate, {"evaluate", "--data", path("set"), "--part", "all", "--render", "fitted", "--weights",
+                                path("weights"), "--plot", path("plot.png")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("Accuracy: 60.00 % (3 of 5)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("    7      1     0     0     0     0     0     0     0     0     0     0"),
+              std::string::npos)
+        << result.out;
+    const QImage plot(path("plot.png"));
+    EXPECT_FALSE(plot.isNull());
+    EXPECT_GT(plot.width(), 400);
+}

@@ -1,0 +1,145 @@
+// The two training methods on a tiny set: both learn it, and the same seed
+// gives the same weights bit for bit.
+
+#include "toolstest.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+
+#include "commands.h"
+#include "evaluation.h"
+#include "fixtures.h"
+#include "logisticmethod.h"
+#include "loopmethod.h"
+
+namespace {
+
+// Two drawings per digit on an otherwise fully inked tablet: digit d leaves
+// columns 2d and 2d + 1 blank (the second drawing a little less so) and one
+// shared corner cell. The window's loop only trains each neuron until its
+// output crosses 0.5, so drawings that share most of their blank cells pull
+// every neuron back and forth; these barely overlap and can be learned.
+SampleSet tinySet()
+{
+    SampleSet set;
+    for (int variant = 0; variant < 2; ++variant)
+        for (int digit = 0; digit < 10; ++digit) {
+            TSamples samples;
+            samples.fill(0);
+            for (int cell = 0; cell < 40; ++cell)
+                samples[std::size_t(2 * digit) * 20 + cell] = variant && cell % 3 == 0 ? 6 : 10;
+            samples[399 - variant] = 10;
+            set.samples.push_back(samples);
+            set.labels.push_back(digit);
+        }
+    return set;
+}
+
+bool sameBits(const NeuronBank& a, const NeuronBank& b)
+{
+    for (int n = 0; n < NeuronCount; ++n)
+        if (std::memcmp(a[n].Weights.data(), b[n].Weights.data(), sizeof(double) * InputCount) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(LoopMethod, learnsTinySet_andReproducesWithSameSeed)
+{
+    const SampleSet set = tinySet();
+    LoopOptions options;
+    options.passes = 3;
+    options.seed = 7;
+    NeuronBank first = zeroBank();
+    const LoopReport report = trainLoop(first, set, options);
+    EXPECT_EQ(report.commands, 3 * 20 * 10);
+    EXPECT_EQ(report.boundReached, 0);
+    EXPECT_EQ(evaluate(first, set).accuracy(), 1.0);
+
+    NeuronBank second = zeroBank();
+    trainLoop(second, set, options);
+    EXPECT_TRUE(sameBits(first, second));
+
+    options.seed = 8;
+    NeuronBank otherOrder = zeroBank();
+    trainLoop(otherOrder, set, options);
+    EXPECT_FALSE(sameBits(first, otherOrder));
+}
+
+TEST(LoopMethod, isTheWindowsTrainingCommand)
+{
+    // One drawing of a 4, one pass: neuron 4 is trained until its rounded
+    // output is +1, every other neuron until it is -1, as MustBeOne and
+    // MustBeNotOne do in the window.
+    SampleSet set;
+    set.samples.push_back(tinySet().samples[4]);
+    set.labels.push_back(4);
+    NeuronBank bank = newNetBank();
+    trainLoop(bank, set, LoopOptions{});
+    for (int n = 0; n < NeuronCount; ++n) {
+        std::copy(set.samples[0].begin(), set.samples[0].end(), bank[n].Inputs.begin());
+        const double output = bank[n].Compute();
+        if (n == 4)
+            EXPECT_GT(output, 0.5);
+        else
+            EXPECT_LT(output, -0.5) << "neuron " << n;
+    }
+}
+
+TEST(LogisticMethod, learnsTinySet_andReproducesWithSameSeed)
+{
+    const SampleSet set = tinySet();
+    LogisticOptions options;
+    options.passes = 40;
+    options.batchSize = 5;
+    options.seed = 3;
+    NeuronBank first = zeroBank();
+    const LogisticReport report = trainLogistic(first, set, options);
+    EXPECT_EQ(report.trainingAccuracy, 1.0);
+    EXPECT_EQ(evaluate(first, set).accuracy(), 1.0);
+
+    NeuronBank second = zeroBank();
+    trainLogistic(second, set, options);
+    EXPECT_TRUE(sameBits(first, second));
+
+    // Scaled so no weighted sum on the set goes past 6: tanh keeps the
+    // outputs apart instead of giving several exact 1s.
+    double largest = 0.0;
+    for (const TSamples& samples : set.samples)
+        for (int n = 0; n < NeuronCount; ++n) {
+            double sum = 0.0;
+            for (int i = 0; i < InputCount; ++i)
+                sum += samples[i] * first[n].Weights[i];
+            largest = std::max(largest, std::fabs(sum));
+        }
+    EXPECT_NEAR(largest, options.largestSum, 1e-4);
+}
+
+TEST_F(ToolsTest, trainCommand_sameSeedWritesSameFiles)
+{
+    // Two drawings of each of three digits in the user's folder layout.
+    for (int digit : {1, 4, 7})
+        for (int copy = 0; copy < 2; ++copy)
+            ASSERT_TRUE(savePicture(tabletPicture({QRect(10 + 30 * (digit % 3) + copy * 4, 20, 16, 100 + 10 * copy)}),
+                                    path(QString("mine/%1/%2.png").arg(digit).arg(copy))));
+    for (const QString& method : {QString("loop"), QString("logistic")}) {
+        for (const QString& out : {QString("a"), QString("b")}) {
+            const CommandResult result =
+                runCaught(runTrain, {"train", "--data", path("mine"), "--part", "all", "--method", method, "--seed",
+                                     "5", "--render", "pen,tablet", "--out", path(method + out)});
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+        }
+        ASSERT_EQ(weightFilesIn(path(method + "a")).size(), 10);
+        for (int n = 0; n < 10; ++n) {
+            QFile a(path(QString("%1a/%2.hlt").arg(method).arg(n)));
+            QFile b(path(QString("%1b/%2.hlt").arg(method).arg(n)));
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            const QByteArray bytes = a.readAll();
+            EXPECT_EQ(bytes.size(), 3204);
+            EXPECT_EQ(bytes, b.readAll()) << method.toStdString() << " " << n;
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Helpers for the trainer's tests: a private temporary folder, tablets and
+// images drawn by hand, and commands run in-process with their output caught.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "digitimage.h"
+#include "tabletimage.h"
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs one of the trainer's commands (run is runTrain, runEvaluate or
+// runRecognise) with arguments, catching what it prints.
+template <class Command>
+CommandResult runCaught(Command run, const QStringList& arguments)
+{
+    CommandResult result;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    result.exitCode = run(arguments);
+    result.out = testing::internal::GetCapturedStdout();
+    result.err = testing::internal::GetCapturedStderr();
+    return result;
+}
+
+class ToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    // A path inside the test's own temporary folder.
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // Names of the weight files in folder (0.hlt ... 9.hlt found there).
+    static QStringList weightFilesIn(const QString& folder)
+    {
+        return QDir(folder).entryList({"*.hlt"}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir_;
+};
+
+// A white tablet-sized picture with the black rectangles given as
+// {x, y, width, height}.
+inline QImage tabletPicture(std::initializer_list<QRect> blocks)
+{
+    QImage image(TabletImage::width, TabletImage::height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (const QRect& block : blocks)
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x)
+                image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+// Saves image to path (the format from its suffix), making its folder.
+inline bool savePicture(const QImage& image, const QString& path)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path);
+}
+
+// A small grey digit image (background 0) with full ink in the rectangle.
+inline DigitImage inkRectangle(int width, int height, const QRect& ink, int label = 0)
+{
+    DigitImage image;
+    image.width = width;
+    image.height = height;
+    image.label = label;
+    image.ink.assign(std::size_t(width) * height, 0);
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            image.ink[std::size_t(y) * width + x] = 255;
+    return image;
+}
