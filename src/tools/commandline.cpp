@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 #include "errors.h"
@@ -14,7 +16,10 @@ int runCommand(QCommandLineParser& parser, const QStringList& arguments, const s
         return ExitUsage;
     }
     if (parser.isSet("help")) {
-        printOut(parser.helpText().replace(QStringLiteral("[options]"), arguments.value(0) + " [options]").toStdString());
+        QString help = parser.helpText().replace(QStringLiteral("[options]"), arguments.value(0) + " [options]");
+        if (QCoreApplication::instance())
+            help.replace(QCoreApplication::arguments().value(0), QStringLiteral("ormiquent-trainer"));
+        printOut(help.toStdString());
         return ExitDone;
     }
     try {
