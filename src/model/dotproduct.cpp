@@ -1,6 +1,8 @@
 #include "dotproduct.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "vectorpath.h"
 
@@ -11,32 +13,69 @@
 namespace {
 
 // Sixteen partial sums hide the latency of the additions: a left-to-right
-// sum waits for each addition to finish before starting the next.
+// sum waits for each addition to finish before starting the next. Element i
+// goes to partial sum i mod 16, kept in vectors of the path's width (eight
+// of two doubles, or four of four); either way the same numbers are added
+// in the same order.
 constexpr std::size_t Lanes = 16;
 
-// The fold order is fixed so that every vector path adds the same numbers in
-// the same order and the results agree to the bit.
-[[gnu::always_inline]] inline double foldLanes(double* lanes)
+template <std::size_t Width>
+struct Vectors;
+
+template <>
+struct Vectors<2> {
+    typedef double Doubles __attribute__((vector_size(16)));
+    typedef std::int32_t Ints __attribute__((vector_size(8)));
+    typedef std::int64_t Bits __attribute__((vector_size(16)));
+};
+
+template <>
+struct Vectors<4> {
+    typedef double Doubles __attribute__((vector_size(32)));
+    typedef std::int32_t Ints __attribute__((vector_size(16)));
+    typedef std::int64_t Bits __attribute__((vector_size(32)));
+};
+
+// Folds partial sums pairwise, lane j with lane j + half for half = 8, 4, 2,
+// 1: the order is fixed so that every path gives the same bits.
+template <std::size_t Width, typename Doubles>
+[[gnu::always_inline]] inline double foldLanes(Doubles* groups)
 {
-    for (std::size_t half = Lanes / 2; half > 0; half /= 2)
+    constexpr std::size_t Groups = Lanes / Width;
+    for (std::size_t half = Groups / 2; half > 0; half /= 2)
+        for (std::size_t g = 0; g < half; ++g)
+            groups[g] += groups[g + half];
+    double lanes[Width];
+    std::memcpy(lanes, &groups[0], sizeof lanes);
+    for (std::size_t half = Width / 2; half > 0; half /= 2)
         for (std::size_t j = 0; j < half; ++j)
             lanes[j] += lanes[j + half];
     return lanes[0];
 }
 
+template <std::size_t Width>
 [[gnu::always_inline]] inline DotSums dotBody(const std::int32_t* inputs, const double* weights,
                                               std::size_t count)
 {
-    double sums[Lanes] = {};
-    double magnitudes[Lanes] = {};
+    using V = Vectors<Width>;
+    constexpr std::size_t Groups = Lanes / Width;
+    typename V::Doubles sums[Groups] = {};
+    typename V::Doubles magnitudes[Groups] = {};
+    typename V::Bits noSign;
+    for (std::size_t j = 0; j < Width; ++j)
+        noSign[j] = INT64_MAX;
     std::size_t i = 0;
     for (; i + Lanes <= count; i += Lanes)
-        for (std::size_t j = 0; j < Lanes; ++j) {
-            const double term = static_cast<double>(inputs[i + j]) * weights[i + j];
-            sums[j] += term;
-            magnitudes[j] += std::fabs(term);
+        for (std::size_t g = 0; g < Groups; ++g) {
+            typename V::Ints x;
+            typename V::Doubles w;
+            std::memcpy(&x, inputs + i + g * Width, sizeof x);
+            std::memcpy(&w, weights + i + g * Width, sizeof w);
+            const typename V::Doubles term = __builtin_convertvector(x, typename V::Doubles) * w;
+            sums[g] += term;
+            magnitudes[g] += reinterpret_cast<typename V::Doubles>(reinterpret_cast<typename V::Bits>(term) & noSign);
         }
-    DotSums result{foldLanes(sums), foldLanes(magnitudes)};
+    DotSums result{foldLanes<Width>(sums), foldLanes<Width>(magnitudes)};
     for (; i < count; ++i) {
         const double term = static_cast<double>(inputs[i]) * weights[i];
         result.sum += term;
@@ -45,20 +84,30 @@ constexpr std::size_t Lanes = 16;
     return result;
 }
 
+template <std::size_t Width>
 [[gnu::always_inline]] inline double learnAndDotBody(double* weights, const double* inputs,
                                                      double increment, std::size_t count)
 {
-    double sums[Lanes] = {};
+    using V = Vectors<Width>;
+    constexpr std::size_t Groups = Lanes / Width;
+    typename V::Doubles sums[Groups] = {};
+    typename V::Doubles step;
+    for (std::size_t j = 0; j < Width; ++j)
+        step[j] = increment;
     std::size_t i = 0;
     for (; i + Lanes <= count; i += Lanes)
-        for (std::size_t j = 0; j < Lanes; ++j) {
+        for (std::size_t g = 0; g < Groups; ++g) {
+            typename V::Doubles x;
+            typename V::Doubles w;
+            std::memcpy(&x, inputs + i + g * Width, sizeof x);
+            std::memcpy(&w, weights + i + g * Width, sizeof w);
             // The library is built without contraction: the product is
             // rounded before it is added, as the learning rule requires.
-            const double w = weights[i + j] + increment * inputs[i + j];
-            weights[i + j] = w;
-            sums[j] += inputs[i + j] * w;
+            w = w + step * x;
+            std::memcpy(weights + i + g * Width, &w, sizeof w);
+            sums[g] += x * w;
         }
-    double sum = foldLanes(sums);
+    double sum = foldLanes<Width>(sums);
     for (; i < count; ++i) {
         const double w = weights[i] + increment * inputs[i];
         weights[i] = w;
@@ -69,12 +118,12 @@ constexpr std::size_t Lanes = 16;
 
 DotSums dotPlain(const std::int32_t* inputs, const double* weights, std::size_t count)
 {
-    return dotBody(inputs, weights, count);
+    return dotBody<2>(inputs, weights, count);
 }
 
 double learnAndDotPlain(double* weights, const double* inputs, double increment, std::size_t count)
 {
-    return learnAndDotBody(weights, inputs, increment, count);
+    return learnAndDotBody<2>(weights, inputs, increment, count);
 }
 
 #ifdef ORMIQUENT_HAS_AVX2_PATH
@@ -82,13 +131,13 @@ double learnAndDotPlain(double* weights, const double* inputs, double increment,
 [[gnu::target("avx2")]] DotSums dotAvx2(const std::int32_t* inputs, const double* weights,
                                         std::size_t count)
 {
-    return dotBody(inputs, weights, count);
+    return dotBody<4>(inputs, weights, count);
 }
 
 [[gnu::target("avx2")]] double learnAndDotAvx2(double* weights, const double* inputs,
                                                double increment, std::size_t count)
 {
-    return learnAndDotBody(weights, inputs, increment, count);
+    return learnAndDotBody<4>(weights, inputs, increment, count);
 }
 #endif
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "errors.h"
 #include "numberformat.h"
 #include "vectorpath.h"
@@ -33,40 +37,79 @@ int countWhite(const BgrView& image, int left, int top, int width, int height)
 // Byte counters of 8 bits: at most this many rows are counted at a time.
 constexpr int RowsPerPass = 255;
 
-// Bytes counted together across all rows, so the counters stay in registers.
-constexpr std::size_t Strip = 32;
-
 // counts[b] = how many of rows (<= RowsPerPass) rows, stride bytes apart from
-// first, hold 255 at byte b, for b < bytes (bytes >= Strip). Every byte is
-// counted, not only the blue ones: comparing whole rows is what vector
-// instructions do fast, and the caller reads the blue counts only.
+// first, hold 255 at byte b if b is a blue byte (b % 3 == 0), else 0; for
+// b < bytes (bytes >= Strip). Whole strips of Strip bytes are compared,
+// green and red included, because that is what vector instructions do fast;
+// each strip is counted down all rows at once, so its counters stay in one
+// register.
+// 0xFF at every third byte: from offset (start % 3), a strip's blue bytes.
+constexpr std::uint8_t BlueBytes[] = {
+    0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0,
+    0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0};
+
+template <std::size_t Strip>
+struct StripOf;
+
+template <>
+struct StripOf<16> {
+    typedef std::uint8_t Bytes __attribute__((vector_size(16)));
+};
+
+template <>
+struct StripOf<32> {
+    typedef std::uint8_t Bytes __attribute__((vector_size(32)));
+};
+
+template <std::size_t Strip>
 [[gnu::always_inline]] inline void count255Body(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                                                 std::size_t bytes, std::uint8_t* counts)
 {
-    for (std::size_t b = 0; b < bytes; b += Strip) {
-        // The last strip is moved back to end at the last byte; the bytes it
-        // shares with the one before get the same counts again.
-        const std::size_t start = b + Strip <= bytes ? b : bytes - Strip;
-        std::uint8_t strip[Strip] = {};
-        const std::uint8_t* row = first + start;
-        for (int r = 0; r < rows; ++r, row += stride)
-            for (std::size_t j = 0; j < Strip; ++j)
-                strip[j] = static_cast<std::uint8_t>(strip[j] + (row[j] == 255));
-        std::memcpy(counts + start, strip, Strip);
+    using StripBytes = typename StripOf<Strip>::Bytes;
+    static_assert(sizeof(StripBytes) == Strip, "one strip is one vector");
+    static_assert(sizeof BlueBytes >= Strip + 2, "a mask for every start");
+    // Two strips at a time halve the loop's own work per byte. The last
+    // pair is moved back to end at the last byte; the bytes it shares with
+    // the one before get the same counts again.
+    constexpr std::size_t Pair = 2 * Strip;
+    const std::size_t step = bytes >= Pair ? Pair : Strip;
+    for (std::size_t b = 0; b < bytes; b += step) {
+        const std::size_t start = b + step <= bytes ? b : bytes - step;
+        const std::size_t second = step == Pair ? start + Strip : start;
+        StripBytes low = {};
+        StripBytes high = {};
+        const std::uint8_t* row = first;
+        for (int r = 0; r < rows; ++r, row += stride) {
+            StripBytes pixels;
+            std::memcpy(&pixels, row + start, sizeof pixels);
+            // A true comparison is all ones, that is -1: subtracting counts it.
+            low -= reinterpret_cast<StripBytes>(pixels == 255);
+            std::memcpy(&pixels, row + second, sizeof pixels);
+            high -= reinterpret_cast<StripBytes>(pixels == 255);
+        }
+        // Only blue bytes (every third, from the row's start) are kept, so
+        // a cell's count is the plain sum of its bytes.
+        StripBytes blue;
+        std::memcpy(&blue, BlueBytes + start % 3, sizeof blue);
+        low &= blue;
+        std::memcpy(&blue, BlueBytes + second % 3, sizeof blue);
+        high &= blue;
+        std::memcpy(counts + second, &high, sizeof high);
+        std::memcpy(counts + start, &low, sizeof low);
     }
 }
 
 void count255Plain(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::size_t bytes,
                    std::uint8_t* counts)
 {
-    count255Body(first, stride, rows, bytes, counts);
+    count255Body<16>(first, stride, rows, bytes, counts);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void count255Avx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                                           std::size_t bytes, std::uint8_t* counts)
 {
-    count255Body(first, stride, rows, bytes, counts);
+    count255Body<32>(first, stride, rows, bytes, counts);
 }
 #endif
 
@@ -93,6 +136,46 @@ const std::vector<std::int32_t>& cellValuesByCount(int cellPixels)
     return values;
 }
 
+// Sums of n bytes at a time, reading up to 15 bytes beyond them.
+class ByteSummer {
+public:
+    explicit ByteSummer(std::size_t n) : n_(n)
+    {
+#if defined(__SSE2__)
+        keepLast_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + 16 - (n % 16 == 0 ? 16 : n % 16)));
+#endif
+    }
+
+    int operator()(const std::uint8_t* p) const
+    {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        __m128i sums = zero;
+        std::size_t i = 0;
+        for (; i + 16 < n_; i += 16)
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
+        const __m128i last = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), keepLast_);
+        // Sums of absolute differences from zero: two sums of eight bytes.
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(last, zero));
+        return _mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums)));
+#else
+        int sum = 0;
+        for (std::size_t i = 0; i < n_; ++i)
+            sum += p[i];
+        return sum;
+#endif
+    }
+
+private:
+    std::size_t n_;
+#if defined(__SSE2__)
+    // 0xFF then 0: from offset 16 - m, a mask that keeps the first m bytes.
+    static constexpr std::uint8_t Keep[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    __m128i keepLast_;
+#endif
+};
+
 } // namespace
 
 std::int32_t CellValue(const BgrView& cell)
@@ -112,25 +195,45 @@ TSamples SampleGrid(const BgrView& image)
     const int cellHeight = image.height / GridSize;
     const std::vector<std::int32_t>& valueOf = cellValuesByCount(cellWidth * cellHeight);
     const std::size_t usedBytes = static_cast<std::size_t>(3 * GridSize * cellWidth);
-    std::vector<std::uint8_t> counts(usedBytes);
-    TSamples samples{};
-    // One band of cells at a time: count down each byte column of the band,
-    // then add up the blue bytes of each cell's pixel columns.
-    for (int k = 0; k < GridSize; ++k) {
-        std::array<int, GridSize> white{};
-        const int bandEnd = (k + 1) * cellHeight;
-        for (int top = k * cellHeight; top < bandEnd; top += RowsPerPass) {
-            count255(image.row(top), image.bytesPerLine, std::min(RowsPerPass, bandEnd - top), usedBytes,
-                     counts.data());
-            const std::uint8_t* blue = counts.data();
-            for (int j = 0; j < GridSize; ++j)
-                for (int x = 0; x < cellWidth; ++x, blue += 3)
-                    white[static_cast<std::size_t>(j)] += *blue;
+    // Every band's counts first, then every cell's sum: reading counts just
+    // stored would wait for the stores, as the reads straddle them.
+    const int passesPerBand = (cellHeight + RowsPerPass - 1) / RowsPerPass;
+    const std::size_t passes = static_cast<std::size_t>(GridSize * passesPerBand);
+    // Room for sumBytes to read past the last cell; on the stack for the
+    // tablet's size and a good deal more.
+    std::array<std::uint8_t, 8192> localCounts;
+    std::vector<std::uint8_t> largeCounts;
+    std::uint8_t* counts = localCounts.data();
+    if (passes * usedBytes + 16 > localCounts.size()) {
+        largeCounts.resize(passes * usedBytes + 16);
+        counts = largeCounts.data();
+    }
+    std::memset(counts + passes * usedBytes, 0, 16);
+    for (int k = 0; k < GridSize; ++k)
+        for (int pass = 0; pass < passesPerBand; ++pass) {
+            const int top = k * cellHeight + pass * RowsPerPass;
+            const int rows = std::min(RowsPerPass, (k + 1) * cellHeight - top);
+            count255(image.row(top), image.bytesPerLine, rows, usedBytes,
+                     counts + static_cast<std::size_t>(k * passesPerBand + pass) * usedBytes);
         }
-        // Column-major: samples[j * 20 + k] is column j, row k. The neurons'
-        // weights were trained in this order.
-        for (int j = 0; j < GridSize; ++j)
-            samples[static_cast<std::size_t>(j * GridSize + k)] = valueOf[static_cast<std::size_t>(white[static_cast<std::size_t>(j)])];
+
+    const std::size_t cellBytes = static_cast<std::size_t>(3 * cellWidth);
+    // A cell's last blue byte is 3 before its end: the last two count nothing.
+    const ByteSummer sumCell(cellBytes - 2);
+    // Every entry is written below; zeroing first would only make the
+    // writes wait for the zeroing.
+    TSamples samples;
+    // Column-major: samples[j * 20 + k] is column j, row k. The neurons'
+    // weights were trained in this order.
+    std::int32_t* sample = samples.data();
+    for (int j = 0; j < GridSize; ++j) {
+        const std::uint8_t* cell = counts + static_cast<std::size_t>(j) * cellBytes;
+        for (int k = 0; k < GridSize; ++k) {
+            int white = 0;
+            for (int pass = 0; pass < passesPerBand; ++pass, cell += usedBytes)
+                white += sumCell(cell);
+            *sample++ = valueOf[static_cast<std::size_t>(white)];
+        }
     }
     return samples;
 }

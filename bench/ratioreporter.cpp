@@ -1,0 +1,83 @@
+#include "ratioreporter.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "vectorpath.h"
+
+namespace {
+
+const std::string Straightforward = "/straightforward";
+
+// Runs body with every inner loop on path, then puts the previous path back.
+BenchmarkBody onPath(VectorPath path, BenchmarkBody body)
+{
+    return [path, body](benchmark::State& state) {
+        const VectorPath saved = activeVectorPath();
+        selectVectorPath(path);
+        body(state);
+        selectVectorPath(saved);
+    };
+}
+
+} // namespace
+
+std::vector<benchmark::internal::Benchmark*> registerCompared(const std::string& name,
+                                                              BenchmarkBody straightforward,
+                                                              BenchmarkBody fast)
+{
+    std::vector<benchmark::internal::Benchmark*> registered;
+    registered.push_back(benchmark::RegisterBenchmark((name + Straightforward).c_str(), straightforward));
+    const VectorPath best = activeVectorPath();
+    registered.push_back(benchmark::RegisterBenchmark((name + "/fast").c_str(), onPath(best, fast)));
+    if (best != VectorPath::Plain)
+        registered.push_back(
+            benchmark::RegisterBenchmark((name + "/fast-plain").c_str(), onPath(VectorPath::Plain, fast)));
+    return registered;
+}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& reports)
+{
+    for (const Run& run : reports) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+            continue;
+        const std::string& name = run.run_name.function_name;
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        const auto found = fastestSeconds_.find(name);
+        if (found == fastestSeconds_.end()) {
+            fastestSeconds_[name] = seconds;
+            order_.push_back(name);
+        } else if (seconds < found->second) {
+            found->second = seconds;
+        }
+    }
+    ConsoleReporter::ReportRuns(reports);
+}
+
+void RatioReporter::Finalize()
+{
+    std::ostream& out = GetOutputStream();
+    bool header = false;
+    for (const std::string& name : order_) {
+        const std::size_t cut = name.rfind(Straightforward);
+        if (cut == std::string::npos || cut + Straightforward.size() != name.size())
+            continue;
+        const std::string work = name.substr(0, cut);
+        for (const char* variant : {"/fast", "/fast-plain"}) {
+            const auto fast = fastestSeconds_.find(work + variant);
+            if (fast == fastestSeconds_.end() || fast->second <= 0.0)
+                continue;
+            if (!header) {
+                out << "\nstraightforward / fast, same run (fastest repetition of each):\n";
+                header = true;
+            }
+            char line[200];
+            std::snprintf(line, sizeof line, "  %-40s %9.1fx   (%.3g us vs %.3g us)\n",
+                          (work + variant).c_str(), fastestSeconds_[name] / fast->second,
+                          fastestSeconds_[name] * 1E6, fast->second * 1E6);
+            out << line;
+        }
+    }
+    out.flush();
+    ConsoleReporter::Finalize();
+}
