@@ -1,22 +1,17 @@
 #include "digitimage.h"
 
-#include <array>
-
-bool isHeldOut(std::size_t indexWithinDigit)
+bool isHeldOut(std::size_t index)
 {
-    return indexWithinDigit % 5 == 4;
+    return index % 5 == 4;
 }
 
 DigitSet selectPart(const DigitSet& set, SetPart part)
 {
     if (part == SetPart::All)
         return set;
-    std::array<std::size_t, 10> seen{};
     DigitSet result;
-    for (const DigitImage& image : set) {
-        const bool heldOut = isHeldOut(seen[image.label]++);
-        if (heldOut == (part == SetPart::HeldOut))
-            result.push_back(image);
-    }
+    for (std::size_t i = 0; i < set.size(); ++i)
+        if (isHeldOut(i) == (part == SetPart::HeldOut))
+            result.push_back(set[i]);
     return result;
 }

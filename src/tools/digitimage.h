@@ -29,10 +29,10 @@ using DigitSet = std::vector<DigitImage>;
 // Which share of a set a command works on.
 enum class SetPart { Training, HeldOut, All };
 
-// True if the image with this position among the images of its own digit
-// belongs to the held-out part: every fifth one, so the split does not depend
-// on the order of the digits in the source.
-bool isHeldOut(std::size_t indexWithinDigit);
+// True if the image at this position of its set belongs to the held-out part:
+// every fifth one, so a set of n images holds out n / 5 of them, rounded down,
+// whatever the mix of digits.
+bool isHeldOut(std::size_t index);
 
 // The images of set in part, in their original order.
 DigitSet selectPart(const DigitSet& set, SetPart part);

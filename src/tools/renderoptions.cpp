@@ -13,7 +13,7 @@ void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
          "of images. Default: the environment variable ORMIQUENT_MNIST.",
          "source"},
         {"labels", "The IDX labels file belonging to an IDX images file.", "file"},
-        {"part", "training (four of every five digits), heldout (every fifth) or all.", "part", defaultPart},
+        {"part", "training (four of every five digits), heldout (every fifth digit of the set) or all.", "part", defaultPart},
     });
 }
 

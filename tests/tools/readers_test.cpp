@@ -49,15 +49,24 @@ TEST_F(ToolsTest, imageFolder_labelsFromFolderNames)
     EXPECT_EQ(set[2].label, 8);
 }
 
-TEST(Split, everyFifthOfEachDigitIsHeldOut)
+TEST(Split, everyFifthDigitOfTheSetIsHeldOut)
 {
+    // Grouped by kind, as the mnist package lists them: 7 sixes, then 8 ones.
+    // Counting within each kind would hold out only one of each.
     DigitSet set;
-    for (int i = 0; i < 23; ++i)
-        set.push_back(inkRectangle(2, 2, QRect(), i % 2 ? 1 : 6));
+    for (int i = 0; i < 15; ++i)
+        set.push_back(inkRectangle(2, 2, QRect(), i < 7 ? 6 : 1));
+    for (int i = 0; i < 15; ++i)
+        set[std::size_t(i)].ink[0] = std::uint8_t(i); // tells the images apart
     const DigitSet heldOut = selectPart(set, SetPart::HeldOut);
     const DigitSet training = selectPart(set, SetPart::Training);
-    EXPECT_EQ(heldOut.size() + training.size(), set.size());
-    // 12 sixes and 11 ones: the fifth and tenth of each are held out.
-    EXPECT_EQ(heldOut.size(), 4u);
-    EXPECT_EQ(selectPart(set, SetPart::All).size(), 23u);
+    ASSERT_EQ(heldOut.size(), 3u);
+    EXPECT_EQ(training.size(), 12u);
+    const int heldOutIndices[] = {4, 9, 14};
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(heldOut[k].ink[0], heldOutIndices[k]);
+    EXPECT_EQ(heldOut[1].label, 1);
+    for (const DigitImage& image : training)
+        EXPECT_NE(image.ink[0] % 5, 4);
+    EXPECT_EQ(selectPart(set, SetPart::All).size(), 15u);
 }
