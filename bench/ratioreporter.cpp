@@ -30,9 +30,11 @@ std::vector<benchmark::internal::Benchmark*> registerCompared(const std::string&
     registered.push_back(benchmark::RegisterBenchmark((name + Straightforward).c_str(), straightforward));
     const VectorPath best = activeVectorPath();
     registered.push_back(benchmark::RegisterBenchmark((name + "/fast").c_str(), onPath(best, fast)));
-    if (best != VectorPath::Plain)
-        registered.push_back(
-            benchmark::RegisterBenchmark((name + "/fast-plain").c_str(), onPath(VectorPath::Plain, fast)));
+    // The narrower paths this processor can also run, for comparison.
+    for (VectorPath path : {VectorPath::Avx2, VectorPath::Plain})
+        if (path != best && vectorPathSupported(path) && (best != VectorPath::Plain))
+            registered.push_back(benchmark::RegisterBenchmark(
+                (name + "/fast-" + vectorPathName(path)).c_str(), onPath(path, fast)));
     return registered;
 }
 
@@ -63,7 +65,7 @@ void RatioReporter::Finalize()
         if (cut == std::string::npos || cut + Straightforward.size() != name.size())
             continue;
         const std::string work = name.substr(0, cut);
-        for (const char* variant : {"/fast", "/fast-plain"}) {
+        for (const char* variant : {"/fast", "/fast-avx2", "/fast-plain"}) {
             const auto fast = fastestSeconds_.find(work + variant);
             if (fast == fastestSeconds_.end() || fast->second <= 0.0)
                 continue;

@@ -6,6 +6,10 @@
 
 #include "vectorpath.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #define ORMIQUENT_HAS_AVX2_PATH 1
 #endif
@@ -36,6 +40,26 @@ struct Vectors<4> {
     typedef std::int64_t Bits __attribute__((vector_size(32)));
 };
 
+// Four or two inputs as doubles. The compiler widens two 32-bit integers
+// one at a time; the SSE2 instruction does both at once.
+// (Written through a reference: returning a 256-bit vector from code built
+// for the plain path would change the calling convention.)
+template <std::size_t Width>
+[[gnu::always_inline]] inline void loadInputs(const std::int32_t* inputs, typename Vectors<Width>::Doubles& out)
+{
+    typename Vectors<Width>::Ints x;
+    std::memcpy(&x, inputs, sizeof x);
+    out = __builtin_convertvector(x, typename Vectors<Width>::Doubles);
+}
+
+#if defined(__SSE2__)
+template <>
+[[gnu::always_inline]] inline void loadInputs<2>(const std::int32_t* inputs, Vectors<2>::Doubles& out)
+{
+    out = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(inputs)));
+}
+#endif
+
 // Folds partial sums pairwise, lane j with lane j + half for half = 8, 4, 2,
 // 1: the order is fixed so that every path gives the same bits.
 template <std::size_t Width, typename Doubles>
@@ -53,7 +77,8 @@ template <std::size_t Width, typename Doubles>
     return lanes[0];
 }
 
-template <std::size_t Width>
+// The weighted sum, and with WithMagnitude the sum of its terms' magnitudes.
+template <std::size_t Width, bool WithMagnitude>
 [[gnu::always_inline]] inline DotSums dotBody(const std::int32_t* inputs, const double* weights,
                                               std::size_t count)
 {
@@ -67,15 +92,16 @@ template <std::size_t Width>
     std::size_t i = 0;
     for (; i + Lanes <= count; i += Lanes)
         for (std::size_t g = 0; g < Groups; ++g) {
-            typename V::Ints x;
+            typename V::Doubles x;
             typename V::Doubles w;
-            std::memcpy(&x, inputs + i + g * Width, sizeof x);
+            loadInputs<Width>(inputs + i + g * Width, x);
             std::memcpy(&w, weights + i + g * Width, sizeof w);
-            const typename V::Doubles term = __builtin_convertvector(x, typename V::Doubles) * w;
+            const typename V::Doubles term = x * w;
             sums[g] += term;
-            magnitudes[g] += reinterpret_cast<typename V::Doubles>(reinterpret_cast<typename V::Bits>(term) & noSign);
+            if (WithMagnitude)
+                magnitudes[g] += reinterpret_cast<typename V::Doubles>(reinterpret_cast<typename V::Bits>(term) & noSign);
         }
-    DotSums result{foldLanes<Width>(sums), foldLanes<Width>(magnitudes)};
+    DotSums result{foldLanes<Width>(sums), WithMagnitude ? foldLanes<Width>(magnitudes) : 0.0};
     for (; i < count; ++i) {
         const double term = static_cast<double>(inputs[i]) * weights[i];
         result.sum += term;
@@ -118,7 +144,12 @@ template <std::size_t Width>
 
 DotSums dotPlain(const std::int32_t* inputs, const double* weights, std::size_t count)
 {
-    return dotBody<2>(inputs, weights, count);
+    return dotBody<2, true>(inputs, weights, count);
+}
+
+double sumPlain(const std::int32_t* inputs, const double* weights, std::size_t count)
+{
+    return dotBody<2, false>(inputs, weights, count).sum;
 }
 
 double learnAndDotPlain(double* weights, const double* inputs, double increment, std::size_t count)
@@ -131,7 +162,12 @@ double learnAndDotPlain(double* weights, const double* inputs, double increment,
 [[gnu::target("avx2")]] DotSums dotAvx2(const std::int32_t* inputs, const double* weights,
                                         std::size_t count)
 {
-    return dotBody<4>(inputs, weights, count);
+    return dotBody<4, true>(inputs, weights, count);
+}
+
+[[gnu::target("avx2")]] double sumAvx2(const std::int32_t* inputs, const double* weights, std::size_t count)
+{
+    return dotBody<4, false>(inputs, weights, count).sum;
 }
 
 [[gnu::target("avx2")]] double learnAndDotAvx2(double* weights, const double* inputs,
@@ -150,6 +186,15 @@ DotSums dotProduct(const std::int32_t* inputs, const double* weights, std::size_
         return dotAvx2(inputs, weights, count);
 #endif
     return dotPlain(inputs, weights, count);
+}
+
+double weightedSum(const std::int32_t* inputs, const double* weights, std::size_t count)
+{
+#ifdef ORMIQUENT_HAS_AVX2_PATH
+    if (activeVectorPath() == VectorPath::Avx2)
+        return sumAvx2(inputs, weights, count);
+#endif
+    return sumPlain(inputs, weights, count);
 }
 
 double learnAndDot(double* weights, const double* inputs, double increment, std::size_t count)

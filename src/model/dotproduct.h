@@ -18,6 +18,11 @@ struct DotSums {
 // magnitudes (a bound on every partial sum in any order).
 DotSums dotProduct(const std::int32_t* inputs, const double* weights, std::size_t count);
 
+// dotProduct's sum alone, to the bit, without the magnitudes' cost. A
+// non-finite weight or a partial sum beyond the double range makes it
+// infinite or NaN.
+double weightedSum(const std::int32_t* inputs, const double* weights, std::size_t count);
+
 // One learning step, then the new weighted sum: for each i,
 // weights[i] = weights[i] + increment * inputs[i] with the product rounded
 // before the addition (never fused), exactly as TNeyron::Learn does; then

@@ -29,6 +29,18 @@ double outputForSum(TNeyron& neuron, double sum)
     return neuron.Output;
 }
 
+// roundHalfEven(output) == target without a library call for the targets the
+// program uses: an output lies in [-1, 1], where it rounds to +1 exactly
+// above 0.5 and to -1 exactly below -0.5 (halves go to the even 0).
+bool reached(double output, std::int32_t target)
+{
+    if (target == 1)
+        return output > 0.5;
+    if (target == -1)
+        return output < -0.5;
+    return roundHalfEven(output) == static_cast<double>(target);
+}
+
 } // namespace
 
 TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
@@ -77,8 +89,7 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         ++run.repetitions;
         const double increment = LearningRate * (static_cast<double>(target) - output);
         output = outputForSum(neuron, learnAndDot(neuron.Weights.data(), inputs.data(), increment, count));
-        // Halves to even: 0.5 rounds to 0, so the run ends beyond +-0.5.
-        if (roundHalfEven(output) == static_cast<double>(target))
+        if (reached(output, target))
             return run;
     }
 }

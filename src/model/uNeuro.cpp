@@ -27,13 +27,13 @@ double neuronTanh(double s)
 
 double TNeyron::Compute()
 {
-    const DotSums dot = dotProduct(Inputs.data(), Weights.data(), Inputs.size());
-    // A finite magnitude this far below the double range means every weight
-    // is finite and no partial sum can overflow in any order; anything else
-    // takes the left-to-right loop, which tells the two errors apart.
-    if (!(dot.magnitude <= 1E300))
+    const double sum = weightedSum(Inputs.data(), Weights.data(), Inputs.size());
+    // A non-finite weight, or a term or partial sum beyond the double range,
+    // leaves the sum infinite or NaN; the left-to-right loop then tells the
+    // two errors apart.
+    if (!std::isfinite(sum))
         return referenceCompute(*this);
-    Output = neuronTanh(dot.sum);
+    Output = neuronTanh(sum);
     return Output;
 }
 
