@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "dotproduct.h"
@@ -26,6 +27,18 @@ double outputForSum(TNeyron& neuron, double sum)
     if (!std::isfinite(sum))
         return referenceCompute(neuron);
     neuron.Output = neuronTanh(sum);
+    return neuron.Output;
+}
+
+// The output as a learning step and the stop test read it: within about
+// 5E-16 of tanh(sum), absolute, which changes a step by less than 1E-21.
+// One exponential costs half of what tanh costs, and a run takes hundreds of
+// such steps. Errors as outputForSum.
+double stepOutput(TNeyron& neuron, double sum)
+{
+    if (!std::isfinite(sum) || !(std::fabs(sum) <= MaxTanhArgument))
+        return outputForSum(neuron, sum);
+    neuron.Output = 1.0 - 2.0 / (std::exp(2.0 * sum) + 1.0);
     return neuron.Output;
 }
 
@@ -67,17 +80,27 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
     const std::vector<double> inputs(neuron.Inputs.begin(), neuron.Inputs.end());
     TFloats steps;
     bool mayJump = true;
+    // The last step's sum, to leave Output as Compute gives it; NaN while
+    // Output already is that (at the start and after a jump).
+    double lastSum = std::numeric_limits<double>::quiet_NaN();
+    const auto finish = [&](TrainingRun::Status status) {
+        if (!std::isnan(lastSum))
+            outputForSum(neuron, lastSum);
+        run.status = status;
+        return run;
+    };
     for (;;) {
-        if (run.repetitions >= maxRepetitions) {
-            run.status = TrainingRun::Status::BoundReached;
-            return run;
-        }
+        if (run.repetitions >= maxRepetitions)
+            return finish(TrainingRun::Status::BoundReached);
         if (mayJump && output == static_cast<double>(-target)) {
             if (steps.empty())
                 steps = saturatedSteps(neuron, target);
             const std::int64_t jump = saturatedRepetitions(neuron, target, steps,
                                                            maxRepetitions - run.repetitions);
             if (jump >= ShortestJump) {
+                if (!std::isnan(lastSum))
+                    output = outputForSum(neuron, lastSum);
+                lastSum = std::numeric_limits<double>::quiet_NaN();
                 takeSaturatedRepetitions(neuron, steps, jump);
                 run.repetitions += jump;
                 continue;
@@ -88,9 +111,10 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         }
         ++run.repetitions;
         const double increment = LearningRate * (static_cast<double>(target) - output);
-        output = outputForSum(neuron, learnAndDot(neuron.Weights.data(), inputs.data(), increment, count));
+        lastSum = learnAndDot(neuron.Weights.data(), inputs.data(), increment, count);
+        output = stepOutput(neuron, lastSum);
         if (reached(output, target))
-            return run;
+            return finish(TrainingRun::Status::Reached);
     }
 }
 

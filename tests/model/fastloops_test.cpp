@@ -202,6 +202,7 @@ TEST_P(InnerLoops, sameBitsOnEveryPath_learnStepAsLearn)
         selectVectorPath(GetParam());
         EXPECT_TRUE(sameBits(here.sum, plain.sum));
         EXPECT_TRUE(sameBits(here.magnitude, plain.magnitude));
+        EXPECT_TRUE(sameBits(weightedSum(n.Inputs.data(), n.Weights.data(), count), here.sum));
 
         TNeyron learned = n;
         learned.Output = 0.3;
