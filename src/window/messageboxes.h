@@ -1,0 +1,40 @@
+#pragma once
+// The window's modal boxes behind one seam, so that tests answer them with
+// a recording fake and never block on a real box.
+
+#include <string>
+
+#include <QString>
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+
+    // The standard error box: error icon, one OK button, caption and text as
+    // given (plain text), application-modal, owned by the active window.
+    // Returns when the user has closed it.
+    virtual void showError(const QString& caption, const QString& text) = 0;
+
+    // A Yes/No box with no icon and Yes as the default button, modal, owned
+    // by the active window. True only when the answer is Yes.
+    virtual bool confirm(const QString& caption, const QString& text) = 0;
+};
+
+// The real boxes, made with QMessageBox.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    void showError(const QString& caption, const QString& text) override;
+    bool confirm(const QString& caption, const QString& text) override;
+};
+
+// The error box's caption: the application title made from the running
+// executable's file name ("/usr/bin/Ormiquent" gives "Ormiquent").
+QString errorBoxCaption();
+
+// The error box's text for message: a full stop appended when the rule of
+// the standard error display asks for one.
+QString errorBoxMessage(const std::string& message);
+
+// The standard error display: releases any explicit mouse grab, then shows
+// message in the error box through boxes. Never throws.
+void showErrorBox(MessageBoxes& boxes, const std::string& message) noexcept;

@@ -1,0 +1,112 @@
+#include "tablet.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <QtMath>
+
+namespace {
+
+// Positions are fractional under a desktop scale factor; the tablet works in
+// whole bitmap pixels.
+QPoint pixelAt(const QPointF& position)
+{
+    return QPoint(qFloor(position.x()), qFloor(position.y()));
+}
+
+} // namespace
+
+Tablet::Tablet(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+}
+
+void Tablet::ensureImage()
+{
+    if (image_.isNull() || image_.size() != size())
+        image_ = QImage(size(), QImage::Format_RGB32);
+}
+
+void Tablet::fillWithBrush()
+{
+    ensureImage();
+    image_.fill(Qt::white);
+    update();
+}
+
+void Tablet::lineTo(const QPoint& point)
+{
+    if (image_.isNull())
+        ensureImage();
+    {
+        QPainter painter(&image_);
+        // No antialiasing and plain copy: the bitmap only ever holds the
+        // pen's pure colour and the white ground, which the sampler counts.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(QPen(penColor_, penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(penPosition_, point);
+    }
+    const int reach = penWidth_ / 2 + 2;
+    update(QRect(penPosition_, point).normalized().adjusted(-reach, -reach, reach, reach));
+    penPosition_ = point;
+}
+
+bool Tablet::reaches(const QPoint& pixel) const
+{
+    // Qt grabs the mouse on a press of any button; only the left button
+    // captures on the tablet, so without it events off the tablet are not
+    // the tablet's.
+    return leftCapture_ || rect().contains(pixel);
+}
+
+void Tablet::dropStaleCapture(Qt::MouseButtons held)
+{
+    // A left release that went elsewhere (a popup or another program took
+    // the mouse) must not leave the tablet capturing.
+    if (!(held & Qt::LeftButton))
+        leftCapture_ = false;
+}
+
+void Tablet::mousePressEvent(QMouseEvent* event)
+{
+    dropStaleCapture(event->buttons());
+    const QPoint pixel = pixelAt(event->position());
+    if (!reaches(pixel))
+        return;
+    if (event->button() == Qt::LeftButton)
+        leftCapture_ = true;
+    emit mouseDown(event->button(), pixel.x(), pixel.y());
+}
+
+void Tablet::mouseMoveEvent(QMouseEvent* event)
+{
+    dropStaleCapture(event->buttons());
+    const QPoint pixel = pixelAt(event->position());
+    if (!reaches(pixel))
+        return;
+    emit mouseMove(pixel.x(), pixel.y());
+}
+
+void Tablet::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Every release Qt delivers here ends the stroke, also a right-button
+    // release off the tablet: the stroke should not go on by itself later.
+    if (event->button() == Qt::LeftButton)
+        leftCapture_ = false;
+    const QPoint pixel = pixelAt(event->position());
+    emit mouseUp(event->button(), pixel.x(), pixel.y());
+}
+
+void Tablet::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (image_.size() != size())
+        painter.fillRect(event->rect(), palette().window());
+    // Shown pixel for pixel; a scaled screen enlarges without smoothing.
+    const QRect shown = event->rect().intersected(image_.rect());
+    if (!shown.isEmpty())
+        painter.drawImage(shown, image_, shown);
+}

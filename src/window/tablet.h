@@ -1,0 +1,72 @@
+#pragma once
+// The drawing tablet (Image1): a picture control with a canvas. It owns the
+// bitmap, the brush, the pen and the pen position, and turns Qt's mouse
+// events into the tablet's three mouse events: only a left-button press
+// captures the mouse. What a press, move or release does is the window's
+// business.
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+class Tablet : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tablet(QWidget* parent = nullptr);
+
+    // The bitmap the sampler reads. Null until the canvas is first used;
+    // afterwards RGB32 at the widget's size, only ever pure black and white.
+    const QImage& image() const { return image_; }
+
+    // Fills the whole bitmap with the brush (solid white). Creates the bitmap
+    // on first use, and remakes it when the widget's size has changed.
+    void fillWithBrush();
+
+    // The pen: solid, round, plain copy mode; 1 pixel and black at first.
+    int penWidth() const { return penWidth_; }
+    void setPenWidth(int width) { penWidth_ = width; }
+    QColor penColor() const { return penColor_; }
+    void setPenColor(const QColor& color) { penColor_ = color; }
+
+    // The pen position, in tablet pixels; lines start from it.
+    QPoint penPosition() const { return penPosition_; }
+    void moveTo(const QPoint& point) { penPosition_ = point; }
+
+    // Draws a line with the pen from the pen position to point, clipped at
+    // the bitmap's edges, and moves the pen position there.
+    void lineTo(const QPoint& point);
+
+    // True from a left-button press on the tablet to the left button's
+    // release: meanwhile every mouse event Qt delivers reaches the tablet,
+    // wherever the pointer is.
+    bool hasCapture() const { return leftCapture_; }
+
+    // Ends the left-button capture (the error display does this first).
+    void releaseCapture() { leftCapture_ = false; }
+
+signals:
+    // Tablet pixels, (0, 0) at the top-left; outside or negative only while
+    // the tablet holds the capture (or, for mouseUp, whenever Qt delivers a
+    // release to the tablet).
+    void mouseDown(Qt::MouseButton button, int x, int y);
+    void mouseMove(int x, int y);
+    void mouseUp(Qt::MouseButton button, int x, int y);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ensureImage();
+    bool reaches(const QPoint& pixel) const;
+    void dropStaleCapture(Qt::MouseButtons held);
+
+    QImage image_;
+    int penWidth_ = 1;
+    QColor penColor_ = Qt::black;
+    QPoint penPosition_;
+    bool leftCapture_ = false;
+};

@@ -1,0 +1,102 @@
+#pragma once
+// The recogniser's main window TForm1 with the neuron bank's life, the grid
+// sampler, the commands and the tablet's handlers. Every handler runs inside
+// one guard that shows an error in the error box, so no exception reaches
+// Qt's event loop.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "messageboxes.h"
+#include "sampler.h"
+#include "training.h"
+#include "uNeuro.h"
+#include "ui_uMain.h"
+
+class QMenu;
+
+// The bank: Neyrons[n] answers for digit n and keeps its weights in the file
+// weightFileName(n) of the current directory. FormCreate fills every entry,
+// FormDestroy saves and frees them; one window at a time uses it.
+extern std::array<std::unique_ptr<TNeyron>, NeuronCount> Neyrons;
+
+class TForm1 : public QWidget, public Ui_TForm1 {
+    Q_OBJECT
+public:
+    // Builds the layout of uMain.ui, then runs FormCreate. boxes answers the
+    // error and confirmation boxes (not owned; nullptr: real QMessageBoxes).
+    explicit TForm1(MessageBoxes* boxes = nullptr, QWidget* parent = nullptr);
+    // Runs FormDestroy: the bank is saved and freed.
+    ~TForm1() override;
+
+    // The popup menu of ListBox1 with MustBeOne1 and MustBeNotOne1.
+    QMenu* PopupMenu1 = nullptr;
+    // True from a button press on the tablet to a button release on it.
+    bool Drawing = false;
+    // The last sampling, column by column: Samples[j * 20 + k] is column j,
+    // row k, each 0..10.
+    TSamples Samples{};
+
+    // Start-up: fill the bank and load the weight files, blank the tablet,
+    // widen the pen to 16, empty Edit1. A file that exists but cannot be
+    // loaded is reported; its neuron stays fresh and its file is kept.
+    void FormCreate();
+    // Shut-down: save every neuron to its file and free it. A neuron whose file
+    // failed to load is saved only if it was trained or re-randomised since.
+    // Every failed save is reported; the others are still saved.
+    void FormDestroy();
+
+    // The tablet's mouse events, in tablet pixels.
+    void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+
+    void Button1Click();        // Clear
+    void Button2Click();        // Response
+    void Button3Click();        // New Net, after a Yes
+    void MustBeOne1Click();     // train the selected neuron toward +1
+    void MustBeNotOne1Click();  // train the selected neuron toward -1
+
+    // Samples from the tablet's bitmap, by the model's SampleGrid.
+    void SampleImage();
+    // The value 0..10 of one cell bitmap, by the model's CellValue.
+    static std::int32_t CellValue(const QImage& cell);
+    // The digit of the first strictly highest output above -1.0,
+    // or -1; recomputes the ten neurons on their current inputs.
+    int BestNeuron();
+
+    // The decimal separator of the output lines (UTF-8), from locale().
+    const std::string& decimalSeparator() const { return decimalSeparator_; }
+    // The most repetitions one training command runs before it gives up.
+    void setTrainingBound(std::int64_t bound) { trainingBound_ = bound; }
+
+signals:
+    // The user has closed the window: the program's loop should end.
+    void closed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    template <class Body>
+    void guarded(Body&& body) noexcept;
+    void reportErrors(const std::vector<std::string>& messages) noexcept;
+    void train(std::int32_t target);
+    void readDecimalSeparator();
+    void showPopupMenu(const QPoint& position);
+
+    std::unique_ptr<MessageBoxes> ownBoxes_;
+    MessageBoxes* boxes_ = nullptr;
+    std::string decimalSeparator_ = ".";
+    // keepFile_[n]: neuron n's file exists but failed to load, and the neuron
+    // has not been trained or re-randomised since; its fresh zeros must not
+    // overwrite the file.
+    std::array<bool, NeuronCount> keepFile_{};
+    std::int64_t trainingBound_ = DefaultTrainingBound;
+};

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# End-to-end: start the real Ormiquent in an empty directory under Xvfb, draw
+# a stroke with xdotool, press Response twice, read Edit1 back through the X
+# PRIMARY selection, close the window with a WM_DELETE_WINDOW message, and
+# check the ten weight files.
+#
+# Usage: e2e.sh PATH/TO/Ormiquent PATH/TO/wm_delete_window
+set -euo pipefail
+
+program=$(realpath "$1")
+closer=$(realpath "$2")
+
+if [ "${E2E_INNER:-}" != 1 ]; then
+  for tool in xvfb-run xdotool xclip import convert; do
+    command -v "$tool" >/dev/null || {
+      echo "e2e: $tool is missing; scripts/install-deps.sh installs it" >&2
+      exit 1
+    }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  mkdir -m 700 "$work/runtime" "$work/run"
+  export E2E_INNER=1 E2E_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$program" "$closer"
+  exit $?
+fi
+
+# ---- inside the X server ------------------------------------------------
+fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
+work=$E2E_WORK
+cd "$work/run"
+[ -z "$(ls -A)" ] || fail "the working directory is not empty"
+
+"$program" >"$work/program.log" 2>&1 &
+pid=$!
+cleanup() { kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+wid=$(timeout 20 xdotool search --sync --name '^Ormiquent Vintreloq by Pelthorn$' | head -n 1) \
+  || fail "the window did not appear"
+# The window maps before its first paint: wait for it to be drawn.
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
+[ "$WIDTH" = 369 ] && [ "$HEIGHT" = 215 ] || fail "client area ${WIDTH}x$HEIGHT, expected 369x215"
+# Centred on the 1024 x 768 screen (no window manager, so no frame).
+[ "$X" = 327 ] && [ "$Y" = 276 ] || fail "window at $X,$Y, expected 327,276"
+
+# The tablet, Image1, sits at (2, 15) in GroupBox1 at (0, 0).
+tx=$((X + 2)); ty=$((Y + 15))
+tablet_colours() {  # the distinct colours of the tablet on the screen
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "120x160+$tx+$ty" +repage -format %c histogram:info:- \
+    | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p' | sort -u | tr '\n' ' '
+}
+colours=$(tablet_colours)
+[ "$colours" = "FFFFFF " ] || fail "blank tablet shows colours: $colours"
+
+# A "0": press the left button, go round an oval in small steps, release.
+oval=$(awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
+  r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }')
+first=1
+while read -r px py; do
+  if [ $first = 1 ]; then
+    xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
+    first=0
+  else
+    xdotool mousemove --sync $((tx + px)) $((ty + py))
+  fi
+done <<<"$oval"
+xdotool mouseup 1
+sleep 0.3
+colours=$(tablet_colours)
+[ "$colours" = "000000 FFFFFF " ] || fail "after a stroke the tablet shows colours: $colours"
+
+# Response twice (Button2 at 130, 119, 75 x 25): ten zero-weight neurons all
+# answer 0 and the lowest digit wins, so Edit1 reads "00".
+xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+sleep 0.2
+xdotool click 1
+sleep 0.3
+
+# Read Edit1 (0, 183, 361 x 21): select all, then read the PRIMARY selection
+# while the program still serves it.
+xdotool mousemove --sync $((X + 180)) $((Y + 193)) click 1
+xdotool key --clearmodifiers ctrl+a
+sleep 0.3
+answer=$(timeout 5 xclip -o -selection primary) || fail "could not read Edit1's selection"
+echo "Edit1: '$answer'"
+[ "$answer" = 00 ] || fail "Edit1 reads '$answer', expected '00'"
+
+
+# Close it the way a window manager asks; the shut-down saves the files.
+"$closer" "$wid"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after WM_DELETE_WINDOW"
+trap - EXIT
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+
+# Ten weight files, each 3204 bytes of zeros (fresh neurons, nothing trained).
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  file="$n.hlt"
+  [ -f "$file" ] || fail "$file was not written"
+  size=$(stat -c %s "$file")
+  [ "$size" = 3204 ] || fail "$file has $size bytes, expected 3204"
+  cmp -s "$file" <(head -c 3204 /dev/zero) || fail "$file is not all zero bytes"
+done
+count=$(ls -A | wc -l)
+[ "$count" = 10 ] || fail "expected exactly the ten weight files, found: $(ls -A | tr '\n' ' ')"
+echo "e2e: PASS"

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# End-to-end, when files fail: under Xvfb, start the real Ormiquent in a
+# directory where 4.hlt cannot be loaded (3 bytes) and 3.hlt cannot be
+# written (a directory stands there). The error box comes up before the
+# window; after OK the window opens. Closing it brings the error box for the
+# failed save; after OK the program ends, having saved the other eight files
+# and left 4.hlt as it was.
+#
+# Usage: e2e_failures.sh PATH/TO/Ormiquent PATH/TO/wm_delete_window
+set -euo pipefail
+
+program=$(realpath "$1")
+closer=$(realpath "$2")
+
+if [ "${E2E_INNER:-}" != 1 ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || {
+      echo "e2e: $tool is missing; scripts/install-deps.sh installs it" >&2
+      exit 1
+    }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  mkdir -m 700 "$work/runtime" "$work/run"
+  export E2E_INNER=1 E2E_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$program" "$closer"
+  exit $?
+fi
+
+# ---- inside the X server ------------------------------------------------
+fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
+work=$E2E_WORK
+cd "$work/run"
+printf 'abc' >4.hlt
+mkdir 3.hlt
+
+main_title='^Ormiquent Vintreloq by Pelthorn$'
+box_title='^Ormiquent$'  # the error box's caption: the executable's name
+
+"$program" >"$work/program.log" 2>&1 &
+pid=$!
+cleanup() { kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+# Answers the error box that is up: the pointer over it gives it the
+# keyboard (no window manager: focus follows the pointer), Return is OK.
+answer_box() {
+  local box
+  box=$(timeout 20 xdotool search --sync --onlyvisible --name "$box_title" | head -n 1) \
+    || fail "no error box came up ($1)"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  echo "error box ($1): ${WIDTH}x$HEIGHT at $X,$Y"
+  if [ -n "${E2E_ARTIFACTS:-}" ]; then  # pictures of the boxes, to look at
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_ARTIFACTS/box-$1.png"
+  fi
+  # No --sync: it waits for a motion that never comes when the pointer is
+  # already there (both boxes come up centred in the same place).
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$box_title" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the error box ($1) did not close on Return"
+}
+
+timeout 20 xdotool search --sync --onlyvisible --name "$box_title" >/dev/null \
+  || fail "no error box came up at start-up"
+# The failed start-up is reported before the window is first shown.
+if xdotool search --onlyvisible --name "$main_title" >/dev/null 2>&1; then
+  fail "the window was shown before the start-up error box was answered"
+fi
+answer_box start-up
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$main_title" | head -n 1) \
+  || fail "the window did not open after a failed start-up"
+sleep 0.5
+
+"$closer" "$wid"
+answer_box shut-down
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after a failed shut-down"
+trap - EXIT
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+
+[ "$(cat 4.hlt)" = abc ] || fail "4.hlt, which failed to load, was overwritten"
+[ -d 3.hlt ] || fail "3.hlt is no longer a directory"
+for n in 0 1 2 5 6 7 8 9; do
+  size=$(stat -c %s "$n.hlt" 2>/dev/null || echo missing)
+  [ "$size" = 3204 ] || fail "$n.hlt: $size, expected 3204 bytes"
+done
+echo "e2e: PASS"

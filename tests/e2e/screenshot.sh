@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Makes the README's picture: the real Ormiquent under Xvfb, a "0" drawn on
+# the tablet, Response pressed once. With openbox installed the picture has
+# the window's frame and caption; without it, the client area alone.
+#
+# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png
+set -euo pipefail
+
+program=$(realpath "$1")
+output=$(realpath -m "$2")
+
+if [ "${SHOT_INNER:-}" != 1 ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  mkdir -m 700 "$work/runtime" "$work/run"
+  export SHOT_INNER=1 SHOT_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$program" "$output"
+  exit $?
+fi
+
+cd "$SHOT_WORK/run"
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  sleep 1
+fi
+"$program" >/dev/null 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ormiquent Vintreloq by Pelthorn$' | head -n 1)
+sleep 1
+# xwininfo, not getwindowgeometry: the latter is off under a reparenting
+# window manager.
+X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
+tx=$((X + 2)); ty=$((Y + 15))
+
+oval=$(awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
+  r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }')
+first=1
+while read -r px py; do
+  if [ $first = 1 ]; then
+    xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
+    first=0
+  else
+    xdotool mousemove --sync $((tx + px)) $((ty + py))
+  fi
+done <<<"$oval"
+xdotool mouseup 1
+xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+xdotool mousemove --sync $((X + 300)) $((Y + 60))
+sleep 0.5
+
+L=0 R=0 T=0 B=0
+extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+[ -n "$extents" ] && IFS=, read -r L R T B <<<"$extents"
+import -window root -crop "$((369 + L + R))x$((215 + T + B))+$((X - L))+$((Y - T))" +repage "$output"
+echo "screenshot: $output"

@@ -1,0 +1,161 @@
+#pragma once
+// Shared pieces of the window tests: recording message boxes, a temporary
+// working directory, and a mouse that goes through Qt's real routing.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <cstring>
+#include <string>
+
+#include "messageboxes.h"
+#include "tablet.h"
+#include "uMain.h"
+
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+
+// Records every box instead of showing it; confirm() answers `answer`.
+class FakeBoxes : public MessageBoxes {
+public:
+    struct Box {
+        QString caption;
+        QString text;
+    };
+    void showError(const QString& caption, const QString& text) override
+    {
+        errors.append({caption, text});
+    }
+    bool confirm(const QString& caption, const QString& text) override
+    {
+        questions.append({caption, text});
+        return answer;
+    }
+    QList<Box> errors;
+    QList<Box> questions;
+    bool answer = true;
+};
+
+// Makes a fresh temporary directory the current one for its lifetime.
+class WorkingDirectory {
+public:
+    WorkingDirectory() : previous_(QDir::currentPath())
+    {
+        QVERIFY2(dir_.isValid(), "no temporary directory");
+        QDir::setCurrent(dir_.path());
+    }
+    ~WorkingDirectory() { QDir::setCurrent(previous_); }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QString previous_;
+    QTemporaryDir dir_;
+};
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
+}
+
+// A weight file image: header, then the weights as little-endian doubles.
+inline QByteArray weightFile(qint32 header, const TFloats& weights)
+{
+    QByteArray bytes(4 + 8 * int(weights.size()), '\0');
+    std::memcpy(bytes.data(), &header, 4);  // x86-64 and friends: little-endian
+    std::memcpy(bytes.data() + 4, weights.data(), 8 * weights.size());
+    return bytes;
+}
+
+// The distinct colours of an image, as 0xRRGGBB.
+inline QSet<QRgb> coloursOf(const QImage& image)
+{
+    QSet<QRgb> colours;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            colours.insert(rgb.pixel(x, y) & 0xFFFFFF);
+    return colours;
+}
+
+inline bool isBlack(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; }
+inline bool isWhite(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// Mouse events through the window's real routing, Qt's automatic grab
+// included, with the held buttons carried on every move as a real drag does.
+// Points are in tablet pixels (logical), relative to Image1's top-left.
+class Mouse {
+public:
+    explicit Mouse(TForm1& form) : form_(form) {}
+    ~Mouse()
+    {
+        // Never leak a held button into the next test.
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (held_ & b)
+                release(b, QPointF(-50, -50));
+    }
+    void press(Qt::MouseButton button, QPointF at)
+    {
+        held_ |= button;
+        send(QEvent::MouseButtonPress, button, at);
+    }
+    void move(QPointF to) { send(QEvent::MouseMove, Qt::NoButton, to); }
+    void release(Qt::MouseButton button, QPointF at)
+    {
+        held_ &= ~Qt::MouseButtons(button);
+        send(QEvent::MouseButtonRelease, button, at);
+    }
+    // A stroke: press at the first point, move through the others, release.
+    void stroke(Qt::MouseButton button, const QList<QPointF>& points)
+    {
+        press(button, points.first());
+        for (qsizetype i = 1; i < points.size(); ++i)
+            move(points[i]);
+        release(button, points.last());
+    }
+
+private:
+    void send(QEvent::Type type, Qt::MouseButton button, QPointF at)
+    {
+        QWindow* window = form_.windowHandle();
+        const QPointF local = QPointF(form_.Image1->mapTo(&form_, QPoint(0, 0))) + at;
+        // Far apart in time: two presses never make a double click.
+        timestamp_ += 1000;
+        qt_handleMouseEvent(window, local, window->mapToGlobal(local), held_, button, type,
+                            Qt::NoModifier, timestamp_);
+        QCoreApplication::processEvents();
+    }
+
+    TForm1& form_;
+    Qt::MouseButtons held_;
+    static inline int timestamp_ = 100000;
+};
+
+// Shows the form and waits until it is exposed, so events route to it.
+inline bool showAndWait(TForm1& form)
+{
+    form.show();
+    return QTest::qWaitForWindowExposed(&form);
+}

@@ -1,0 +1,242 @@
+// The standard error display and the confirmation box: their texts and
+// caption, the real QMessageBoxes (answered by a timer, never left hanging),
+// the grab released first, and the number format with both separators.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "decimalseparator.h"
+#include "numberformat.h"
+#include "testsupport.h"
+
+namespace {
+
+// Runs `check` on the next modal box as soon as it is up; gives up after a
+// few seconds so a test fails instead of hanging.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(std::function<void(QMessageBox*)> check) : check_(std::move(check))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+        timer_.start(20);
+    }
+    bool answered() const { return answered_; }
+
+private:
+    void poll()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer_.stop();
+            answered_ = true;
+            QPointer<QMessageBox> guard(box);
+            check_(box);
+            // A failed check returns early: never leave the box blocking.
+            if (guard && guard->isVisible())
+                guard->reject();
+        } else if (++polls_ > 250) {
+            timer_.stop();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+    }
+    std::function<void(QMessageBox*)> check_;
+    QTimer timer_;
+    int polls_ = 0;
+    bool answered_ = false;
+};
+
+} // namespace
+
+class ErrorBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void caption_isTheExecutablesTitle();
+    void text_fullStopRule_data();
+    void text_fullStopRule();
+    void realErrorBox_iconOkTextCaption();
+    void realConfirm_yesNoNoIconYesDefault_data();
+    void realConfirm_yesNoNoIconYesDefault();
+    void showErrorBox_releasesMouseGrabFirst();
+    void newNet_throughTheRealBox();
+    void decimalSeparator_fromLocale_data();
+    void decimalSeparator_fromLocale();
+    void generalFormat_bothSeparators_data();
+    void generalFormat_bothSeparators();
+};
+
+void ErrorBoxTest::caption_isTheExecutablesTitle()
+{
+    // This binary is tst_errorbox: nothing to lower, no extension to cut.
+    QCOMPARE(errorBoxCaption(), QStringLiteral("tst_errorbox"));
+}
+
+void ErrorBoxTest::text_fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter")      << "Disk full"  << "Disk full.";
+    QTest::newRow("digit")       << "Code 5"     << "Code 5.";
+    QTest::newRow("question")    << "Why?"       << "Why?.";
+    QTest::newRow("colon")       << "Reason:"    << "Reason:.";
+    QTest::newRow("full stop")   << "Done."      << "Done.";
+    QTest::newRow("exclamation") << "Stop!"      << "Stop!";
+    QTest::newRow("parenthesis") << "(x)"        << "(x)";
+    QTest::newRow("space")       << "a "         << "a ";
+    QTest::newRow("empty")       << ""           << "";
+    QTest::newRow("non-ASCII")   << "Планшет"    << "Планшет.";
+}
+
+void ErrorBoxTest::text_fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(errorBoxMessage(message.toStdString()), text);
+
+}
+
+void ErrorBoxTest::realErrorBox_iconOkTextCaption()
+{
+    QtMessageBoxes boxes;
+    BoxAnswerer answerer([](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), QStringLiteral("tst_errorbox"));
+        QCOMPARE(box->text(), QStringLiteral("Cannot create file \"/a/<b>.hlt\". Is a directory."));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(box->isModal());
+        box->button(QMessageBox::Ok)->click();
+    });
+    showErrorBox(boxes, "Cannot create file \"/a/<b>.hlt\". Is a directory");
+    QVERIFY(answerer.answered());
+}
+
+void ErrorBoxTest::realConfirm_yesNoNoIconYesDefault_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("Yes")    << 0 << true;
+    QTest::newRow("No")     << 1 << false;
+    QTest::newRow("Escape") << 2 << false;
+    QTest::newRow("Return") << 3 << true;  // Yes is the default button
+}
+
+void ErrorBoxTest::realConfirm_yesNoNoIconYesDefault()
+{
+    QFETCH(int, how);
+    QFETCH(bool, expected);
+    QtMessageBoxes boxes;
+    BoxAnswerer answerer([how](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Ormiquent"));
+        QCOMPARE(box->text(), QStringLiteral("Really new Net?"));
+        QCOMPARE(box->standardButtons(),
+                 QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        switch (how) {
+        case 0: box->button(QMessageBox::Yes)->click(); break;
+        case 1: box->button(QMessageBox::No)->click(); break;
+        case 2: QTest::keyClick(box, Qt::Key_Escape); break;
+        default: QTest::keyClick(box, Qt::Key_Return); break;
+        }
+    });
+    QCOMPARE(boxes.confirm(QStringLiteral("Ormiquent"), QStringLiteral("Really new Net?")), expected);
+    QVERIFY(answerer.answered());
+}
+
+void ErrorBoxTest::showErrorBox_releasesMouseGrabFirst()
+{
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.grabMouse();
+    QCOMPARE(QWidget::mouseGrabber(), &other);
+
+    struct GrabSeer : FakeBoxes {
+        QWidget* grabberWhenShown = reinterpret_cast<QWidget*>(1);
+        void showError(const QString& caption, const QString& text) override
+        {
+            grabberWhenShown = QWidget::mouseGrabber();
+            FakeBoxes::showError(caption, text);
+        }
+    } boxes;
+    showErrorBox(boxes, "Disk full");
+    QCOMPARE(boxes.grabberWhenShown, nullptr);
+    QCOMPARE(boxes.errors.size(), 1);
+    QCOMPARE(boxes.errors[0].text, QStringLiteral("Disk full."));
+    QCOMPARE(boxes.errors[0].caption, QStringLiteral("tst_errorbox"));
+}
+
+void ErrorBoxTest::newNet_throughTheRealBox()
+{
+    WorkingDirectory dir;
+    TForm1 form;  // real boxes
+    QVERIFY(showAndWait(form));
+    form.activateWindow();
+    BoxAnswerer answerer([](QMessageBox* box) {
+        QCOMPARE(box->text(), QStringLiteral("Really new Net?"));
+        box->button(QMessageBox::No)->click();
+    });
+    form.Button3Click();
+    QVERIFY(answerer.answered());
+    QVERIFY(Neyrons[0]->Weights == TFloats(InputCount, 0.0));
+}
+
+void ErrorBoxTest::decimalSeparator_fromLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("C")     << QLocale::c()                                    << ".";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)      << ",";
+    QTest::newRow("de_CH") << QLocale(QLocale::German, QLocale::Switzerland)  << ".";
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France)       << ",";
+    QTest::newRow("ar_EG") << QLocale(QLocale::Arabic, QLocale::Egypt)        << QString(QChar(0x066B));
+}
+
+void ErrorBoxTest::decimalSeparator_fromLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, separator);
+    QCOMPARE(QString::fromStdString(decimalSeparatorOf(locale)), separator);
+}
+
+void ErrorBoxTest::generalFormat_bothSeparators_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QString>("comma");
+    QTest::newRow("zero")          << 0.0                 << "0"                   << "0";
+    QTest::newRow("minus zero")    << -0.0                << "0"                   << "0";
+    QTest::newRow("one")           << 1.0                 << "1"                   << "1";
+    QTest::newRow("minus one")     << -1.0                << "-1"                  << "-1";
+    QTest::newRow("half")          << 0.5                 << "0.5"                 << "0,5";
+    QTest::newRow("tanh 1")        << std::tanh(1.0)      << "0.761594155955765"   << "0,761594155955765";
+    QTest::newRow("two thirds")    << 2.0 / 3.0           << "0.666666666666667"   << "0,666666666666667";
+    QTest::newRow("1E-4")          << 0.0001              << "0.0001"              << "0,0001";
+    QTest::newRow("5E-5")          << 0.00005             << "5E-5"                << "5E-5";
+    QTest::newRow("-1.2345E-5")    << -0.000012345        << "-1.2345E-5"          << "-1,2345E-5";
+    QTest::newRow("1234.5")        << 1234.5              << "1234.5"              << "1234,5";
+    QTest::newRow("1E15")          << 1E15                << "1E15"                << "1E15";
+    QTest::newRow("below 1E15")    << 999999999999999.0   << "999999999999999"     << "999999999999999";
+    QTest::newRow("16th digit 5")  << 1000000000000005.0  << "1.00000000000001E15" << "1,00000000000001E15";
+    QTest::newRow("rounds to 1E15")<< 999999999999999.5   << "1E15"                << "1E15";
+}
+
+void ErrorBoxTest::generalFormat_bothSeparators()
+{
+    QFETCH(double, value);
+    QFETCH(QString, point);
+    QFETCH(QString, comma);
+    QCOMPARE(QString::fromStdString(formatGeneral(value, ".")), point);
+    QCOMPARE(QString::fromStdString(formatGeneral(value, ",")), comma);
+}
+
+QTEST_MAIN(ErrorBoxTest)
+#include "tst_errorbox.moc"

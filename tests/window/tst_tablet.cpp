@@ -1,0 +1,258 @@
+// The tablet driven through Qt's real mouse routing: strokes,
+// erasing, the left-button capture, Clear, and a bitmap of only black and
+// white (also when run with QT_SCALE_FACTOR=1.5).
+
+#include <QPushButton>
+#include <QtTest>
+
+#include "testsupport.h"
+
+class TabletTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void leftStroke_paintsBlackSixteenPixelsWide();
+    void click_paintsNothing();
+    void rightStroke_erasesBlack();
+    void middleButton_paintsBlack();
+    void secondPress_restartsStrokeInItsColour();
+    void secondPress_handlers_restartAtTheNewPoint();
+    void releaseOfEitherButton_endsStroke();
+    void leftDragOffTabletAndBack_keepsDrawingClipped();
+    void leftRelease_offTablet_endsStroke();
+    void rightDrag_offTablet_isNotCaptured();
+    void pressOffTablet_withoutCapture_doesNothing();
+    void moveWithoutPress_paintsNothing();
+    void clear_whitensAndKeepsPen();
+    void fractionalPositions_onlyBlackAndWhite();
+    void bitmap_keeps120x160_onAScaledDesktop();
+
+private:
+    std::unique_ptr<WorkingDirectory> dir_;
+    std::unique_ptr<FakeBoxes> boxes_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<Mouse> mouse_;
+    const QImage& image() const { return form_->Image1->image(); }
+};
+
+void TabletTest::init()
+{
+    dir_ = std::make_unique<WorkingDirectory>();
+    boxes_ = std::make_unique<FakeBoxes>();
+    form_ = std::make_unique<TForm1>(boxes_.get());
+    QVERIFY(showAndWait(*form_));
+    mouse_ = std::make_unique<Mouse>(*form_);
+}
+
+void TabletTest::cleanup()
+{
+    mouse_.reset();  // releases any held button
+    if (boxes_)
+        QVERIFY(boxes_->errors.isEmpty());
+    form_.reset();
+    boxes_.reset();
+    dir_.reset();
+}
+
+void TabletTest::leftStroke_paintsBlackSixteenPixelsWide()
+{
+    mouse_->stroke(Qt::LeftButton, {{20, 80}, {60, 80}, {100, 80}});
+    QVERIFY(isBlack(image(), 20, 80));
+    QVERIFY(isBlack(image(), 60, 80));
+    QVERIFY(isBlack(image(), 100, 80));
+    // 16 pixels wide: 8 either side of the line, no more.
+    QVERIFY(isBlack(image(), 60, 74));
+    QVERIFY(isBlack(image(), 60, 86));
+    QVERIFY(isWhite(image(), 60, 70));
+    QVERIFY(isWhite(image(), 60, 90));
+    QVERIFY(isWhite(image(), 60, 20));
+    QCOMPARE(coloursOf(image()), (QSet<QRgb>{0x000000, 0xFFFFFF}));
+    QCOMPARE(form_->Drawing, false);
+}
+
+void TabletTest::click_paintsNothing()
+{
+    mouse_->press(Qt::LeftButton, {60, 80});
+    QCOMPARE(form_->Drawing, true);
+    mouse_->release(Qt::LeftButton, {60, 80});
+    QCOMPARE(form_->Drawing, false);
+    QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
+}
+
+void TabletTest::rightStroke_erasesBlack()
+{
+    mouse_->stroke(Qt::LeftButton, {{10, 80}, {110, 80}});
+    QVERIFY(isBlack(image(), 60, 80));
+    mouse_->stroke(Qt::RightButton, {{60, 40}, {60, 120}});
+    QCOMPARE(form_->Image1->penColor(), QColor(Qt::white));
+    QVERIFY(isWhite(image(), 60, 80));
+    QVERIFY(isBlack(image(), 20, 80));
+    QVERIFY(isBlack(image(), 100, 80));
+    QCOMPARE(coloursOf(image()), (QSet<QRgb>{0x000000, 0xFFFFFF}));
+}
+
+void TabletTest::middleButton_paintsBlack()
+{
+    mouse_->stroke(Qt::MiddleButton, {{30, 30}, {90, 30}});
+    QVERIFY(isBlack(image(), 60, 30));
+}
+
+void TabletTest::secondPress_restartsStrokeInItsColour()
+{
+    mouse_->stroke(Qt::LeftButton, {{100, 40}, {100, 150}});  // a black bar to erase in
+    mouse_->press(Qt::LeftButton, {20, 20});
+    mouse_->move({100, 20});
+    // The right button goes down during the stroke (where the pointer is: a
+    // press elsewhere comes after a move there): the stroke goes on in white.
+    mouse_->press(Qt::RightButton, {100, 20});
+    QCOMPARE(form_->Image1->penColor(), QColor(Qt::white));
+    QCOMPARE(form_->Image1->penPosition(), QPoint(100, 20));
+    QCOMPARE(form_->Drawing, true);
+    mouse_->move({100, 100});
+    QVERIFY(isWhite(image(), 100, 80));  // erased
+    QVERIFY(isBlack(image(), 100, 140)); // the rest of the bar remains
+    QVERIFY(isBlack(image(), 60, 20));   // the black part of the stroke stays
+    mouse_->release(Qt::RightButton, {100, 100});
+    mouse_->release(Qt::LeftButton, {100, 100});
+}
+
+void TabletTest::secondPress_handlers_restartAtTheNewPoint()
+{
+    // The handlers themselves: a press moves the pen, no line.
+    form_->Image1MouseDown(Qt::LeftButton, 10, 140);
+    form_->Image1MouseMove(110, 140);
+    form_->Image1MouseDown(Qt::LeftButton, 20, 20);
+    form_->Image1MouseMove(100, 20);
+    form_->Image1MouseDown(Qt::RightButton, 60, 140);
+    form_->Image1MouseMove(60, 100);
+    QVERIFY(isWhite(image(), 60, 140));  // erased in the new colour
+    QVERIFY(isBlack(image(), 20, 140));
+    QVERIFY(isWhite(image(), 80, 80));   // nothing joined (100, 20) to (60, 140)
+    QVERIFY(isBlack(image(), 60, 20));
+    form_->Image1MouseUp(Qt::LeftButton, 60, 100);
+    QCOMPARE(form_->Drawing, false);
+}
+
+void TabletTest::releaseOfEitherButton_endsStroke()
+{
+    mouse_->press(Qt::LeftButton, {20, 20});
+    mouse_->press(Qt::RightButton, {20, 20});
+    mouse_->release(Qt::RightButton, {20, 20});
+    QCOMPARE(form_->Drawing, false);
+    // The left button is still down, but the stroke is over.
+    mouse_->move({100, 140});
+    QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
+    mouse_->release(Qt::LeftButton, {100, 140});
+}
+
+void TabletTest::leftDragOffTabletAndBack_keepsDrawingClipped()
+{
+    mouse_->press(Qt::LeftButton, {60, 40});
+    QVERIFY(form_->Image1->hasCapture());
+    mouse_->move({200, 40});    // far off to the right, over the buttons
+    mouse_->move({200, -30});   // above the tablet: negative coordinates
+    mouse_->move({60, 120});    // back in
+    QCOMPARE(form_->Drawing, true);
+    QVERIFY(isBlack(image(), 119, 40));  // clipped at the right edge
+    QVERIFY(isBlack(image(), 110, 40));
+    QVERIFY(isBlack(image(), 60, 120));  // the way back in is drawn
+    QCOMPARE(coloursOf(image()), (QSet<QRgb>{0x000000, 0xFFFFFF}));
+    mouse_->release(Qt::LeftButton, {60, 120});
+    QVERIFY(!form_->Image1->hasCapture());
+}
+
+void TabletTest::leftRelease_offTablet_endsStroke()
+{
+    mouse_->press(Qt::LeftButton, {60, 40});
+    mouse_->move({60, 100});
+    mouse_->move({-40, 100});
+    mouse_->release(Qt::LeftButton, {-40, 100});
+    QCOMPARE(form_->Drawing, false);
+    QVERIFY(!form_->Image1->hasCapture());
+    const QImage before = image();
+    // Later moves over the tablet without a press paint nothing.
+    mouse_->move({60, 140});
+    QCOMPARE(image(), before);
+}
+
+void TabletTest::rightDrag_offTablet_isNotCaptured()
+{
+    mouse_->stroke(Qt::LeftButton, {{10, 80}, {110, 80}});
+    mouse_->press(Qt::RightButton, {60, 60});
+    QVERIFY(!form_->Image1->hasCapture());
+    // Qt keeps delivering to the tablet while the button is held, but
+    // without a left capture events off the tablet are not the tablet's.
+    mouse_->move({300, 60});
+    mouse_->move({300, 100});
+    QCOMPARE(form_->Image1->penPosition(), QPoint(60, 60));
+    QVERIFY(isBlack(image(), 110, 80));  // no white line towards (300, 60..100)
+    mouse_->move({60, 100});             // back over the tablet: still erasing
+    QVERIFY(isWhite(image(), 60, 80));
+    // A release that reaches the tablet, wherever the pointer is, ends it.
+    mouse_->move({300, 100});
+    mouse_->release(Qt::RightButton, {300, 100});
+    QCOMPARE(form_->Drawing, false);
+}
+
+void TabletTest::pressOffTablet_withoutCapture_doesNothing()
+{
+    mouse_->press(Qt::RightButton, {60, 60});
+    // With the right button held Qt routes this left press to the tablet;
+    // it is off the tablet and nothing captures, so it is not the tablet's.
+    mouse_->press(Qt::LeftButton, {250, 60});
+    QVERIFY(!form_->Image1->hasCapture());
+    QCOMPARE(form_->Image1->penColor(), QColor(Qt::white));
+    QCOMPARE(form_->Image1->penPosition(), QPoint(60, 60));
+    mouse_->release(Qt::LeftButton, {250, 60});
+    mouse_->release(Qt::RightButton, {250, 60});
+    QCOMPARE(form_->Drawing, false);
+}
+
+void TabletTest::moveWithoutPress_paintsNothing()
+{
+    mouse_->move({10, 10});
+    mouse_->move({110, 150});
+    QCOMPARE(form_->Drawing, false);
+    QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
+}
+
+void TabletTest::clear_whitensAndKeepsPen()
+{
+    mouse_->stroke(Qt::RightButton, {{10, 10}, {20, 20}});
+    mouse_->stroke(Qt::LeftButton, {{10, 80}, {110, 80}});
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
+    QCOMPARE(form_->Image1->penWidth(), 16);
+    QCOMPARE(form_->Image1->penColor(), QColor(Qt::black));
+    mouse_->stroke(Qt::LeftButton, {{10, 40}, {110, 40}});
+    QVERIFY(isBlack(image(), 60, 33));
+    QVERIFY(isBlack(image(), 60, 47));
+    QVERIFY(isWhite(image(), 60, 52));
+}
+
+void TabletTest::fractionalPositions_onlyBlackAndWhite()
+{
+    mouse_->stroke(Qt::LeftButton, {{3.3, 7.7}, {40.5, 90.25}, {117.9, 12.1}, {125.5, 170.5}});
+    mouse_->stroke(Qt::LeftButton, {{-5.5, 150.5}, {60.75, 60.25}});
+    mouse_->stroke(Qt::RightButton, {{20.5, 20.5}, {80.33, 100.66}});
+    QCOMPARE(coloursOf(image()), (QSet<QRgb>{0x000000, 0xFFFFFF}));
+}
+
+void TabletTest::bitmap_keeps120x160_onAScaledDesktop()
+{
+    // Run also with QT_SCALE_FACTOR=1.5 (CTest's window_tst_tablet_scaled).
+    QCOMPARE(form_->Image1->size(), QSize(120, 160));
+    QCOMPARE(image().size(), QSize(120, 160));
+    mouse_->stroke(Qt::LeftButton, {{0, 0}, {119, 159}});
+    QVERIFY(isBlack(image(), 0, 0));
+    QVERIFY(isBlack(image(), 119, 159));
+    QCOMPARE(image().size(), QSize(120, 160));
+    form_->SampleImage();
+    QCOMPARE(form_->Samples[0], 0);
+    QCOMPARE(form_->Samples[399], 0);
+}
+
+QTEST_MAIN(TabletTest)
+#include "tst_tablet.moc"
