@@ -158,6 +158,8 @@ TEST_P(TrainingAgainstReference, sameCountWithinOne_weightsWithin1Em12)
         ASSERT_EQ(fastRun.status, slowRun.status);
         ASSERT_LE(std::llabs(fastRun.repetitions - slowRun.repetitions), 1)
             << fastRun.repetitions << " vs " << slowRun.repetitions;
+        TNeyron recomputed = fast;
+        EXPECT_TRUE(sameBits(fast.Output, recomputed.Compute())) << "Output is what Compute gives";
         if (c.pinnedThroughout) {
             EXPECT_EQ(fastRun.repetitions, slowRun.repetitions);
             for (std::size_t i = 0; i < fast.Weights.size(); ++i)
