@@ -68,9 +68,44 @@ template <std::size_t Strip>
     using StripBytes = typename StripOf<Strip>::Bytes;
     static_assert(sizeof(StripBytes) == Strip, "one strip is one vector");
     static_assert(sizeof BlueBytes >= Strip + 2, "a mask for every start");
-    // Two strips at a time halve the loop's own work per byte. The last
-    // pair is moved back to end at the last byte; the bytes it shares with
-    // the one before get the same counts again.
+    // Six strips side by side read each row's bytes in one run, which the
+    // processor fetches ahead far better than short pieces of many rows.
+    constexpr std::size_t Wide = 6;
+    if (bytes >= Wide * Strip) {
+        for (std::size_t b = 0; b < bytes; b += Wide * Strip) {
+            // The last group is moved back to end at the last byte; the bytes
+            // it shares with the one before get the same counts again.
+            const std::size_t start = b + Wide * Strip <= bytes ? b : bytes - Wide * Strip;
+            // The first row sets the counters (1 where 255, else 0) rather
+            // than zeroing them first, which the compiler does through memory.
+            StripBytes strips[Wide];
+            const std::uint8_t* row = first + start;
+            for (std::size_t v = 0; v < Wide; ++v) {
+                StripBytes pixels;
+                std::memcpy(&pixels, row + v * Strip, sizeof pixels);
+                strips[v] = reinterpret_cast<StripBytes>(pixels != 255) + 1;
+            }
+            row += stride;
+            for (int r = 1; r < rows; ++r, row += stride)
+                for (std::size_t v = 0; v < Wide; ++v) {
+                    StripBytes pixels;
+                    std::memcpy(&pixels, row + v * Strip, sizeof pixels);
+                    // A true comparison is all ones, that is -1: subtracting
+                    // counts it.
+                    strips[v] -= reinterpret_cast<StripBytes>(pixels == 255);
+                }
+            for (std::size_t v = 0; v < Wide; ++v) {
+                // Only blue bytes (every third, from the row's start) are
+                // kept, so a cell's count is the plain sum of its bytes.
+                StripBytes blue;
+                std::memcpy(&blue, BlueBytes + (start + v * Strip) % 3, sizeof blue);
+                const StripBytes kept = strips[v] & blue;
+                std::memcpy(counts + start + v * Strip, &kept, sizeof kept);
+            }
+        }
+        return;
+    }
+    // Narrow drawings: two strips at a time, the last pair moved back.
     constexpr std::size_t Pair = 2 * Strip;
     const std::size_t step = bytes >= Pair ? Pair : Strip;
     for (std::size_t b = 0; b < bytes; b += step) {
