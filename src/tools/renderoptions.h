@@ -9,10 +9,11 @@
 #include "digitimage.h"
 #include "sampleset.h"
 
-// Training draws every digit once centred and three times at random places
-// and sizes: the centred drawing keeps the clean shapes, the others teach
-// the neurons the ways users fill the tablet.
-constexpr const char* defaultTrainingRecipe = "pen,tablet,tablet,tablet";
+// Training draws every digit three times centred and three times at random
+// places and sizes: the centred drawings keep the clean shapes (repeated, so
+// they weigh as much as the scattered ones), the others teach the neurons
+// the ways users fill the tablet.
+constexpr const char* defaultTrainingRecipe = "pen,pen,pen,tablet,tablet,tablet";
 
 // Adds --data, --labels and --part (defaulting to defaultPart).
 void addDataOptions(QCommandLineParser& parser, const char* defaultPart);

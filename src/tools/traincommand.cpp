@@ -4,7 +4,7 @@
 #include "commandline.h"
 #include "commands.h"
 #include "datasource.h"
-#include "logisticmethod.h"
+#include "linearmethod.h"
 #include "loopmethod.h"
 #include "neuronbank.h"
 #include "renderoptions.h"
@@ -32,21 +32,31 @@ int runTrain(const QStringList& arguments)
     addDataOptions(parser, "training");
     addRenderOptions(parser, defaultTrainingRecipe);
     parser.addOptions({
-        {"method", "logistic (a fitted logistic regression) or loop (the window's own training command).",
-         "method", "logistic"},
-        {"passes", "Passes over the set (default: 30 for logistic, 1 for loop).", "count"},
+        {"method",
+         "hinge (a linear fit with a multiclass hinge loss), logistic (a multinomial logistic regression) or loop "
+         "(the window's own training command).",
+         "method", "hinge"},
+        {"passes", "Passes over the set (default: 30 for hinge and logistic, 1 for loop).", "count"},
         {"start", "Starting weights: zero, newnet (the window's New Net), or a folder of weight files.",
          "from", "zero"},
-        {"l2", "logistic: penalty on the squared weights (default 0.0001).", "weight", "0.0001"},
+        {"l2", "hinge and logistic: penalty on the squared weights (default 0.001 for hinge, 0.0001 for logistic).",
+         "weight"},
         {"out", "Folder for the weight files (created if missing).", "dir", "."},
     });
     return runCommand(parser, arguments, [&] {
         const QString method = parser.value("method");
-        if (method != "logistic" && method != "loop")
-            throw UsageError("--method is logistic or loop, not \"" + method.toStdString() + "\"");
+        if (method != "hinge" && method != "logistic" && method != "loop")
+            throw UsageError("--method is hinge, logistic or loop, not \"" + method.toStdString() + "\"");
         const int passes = parser.isSet("passes") ? int(integerOption(parser, "passes", 1, 100000))
                                                   : (method == "loop" ? 1 : 30);
         const RenderRecipe recipe = renderRecipe(parser);
+        double l2 = method == "hinge" ? 1e-3 : 1e-4;
+        if (parser.isSet("l2")) {
+            bool ok = false;
+            l2 = parser.value("l2").toDouble(&ok);
+            if (!ok || !(l2 >= 0.0 && l2 <= 1.0))
+                throw UsageError("--l2 wants a number from 0 to 1, not \"" + parser.value("l2").toStdString() + "\"");
+        }
 
         // Everything that can fail on the inputs fails before training, so a
         // bad input never leaves new weight files behind.
@@ -73,18 +83,16 @@ int runTrain(const QStringList& arguments)
             if (report.boundReached)
                 result += ", " + std::to_string(report.boundReached) + " stopped by the repetition bound";
         } else {
-            LogisticOptions options;
+            LinearOptions options;
+            options.loss = method == "hinge" ? LinearLoss::Hinge : LinearLoss::Logistic;
             options.passes = passes;
             options.seed = recipe.seed;
-            bool ok = false;
-            options.l2 = parser.value("l2").toDouble(&ok);
-            if (!ok || !(options.l2 >= 0.0 && options.l2 <= 1.0))
-                throw UsageError("--l2 wants a number from 0 to 1, not \"" + parser.value("l2").toStdString() + "\"");
-            const LogisticReport report = trainLogistic(bank, set, options);
+            options.l2 = l2;
+            const LinearReport report = trainLinear(bank, set, options);
             char figures[128];
             std::snprintf(figures, sizeof figures, "loss %.4f, %.2f %% right on the training drawings",
                           report.finalLoss, 100.0 * report.trainingAccuracy);
-            result = "logistic, " + std::to_string(passes) + " passes: " + figures;
+            result = method.toStdString() + ", " + std::to_string(passes) + " passes: " + figures;
         }
         const double trainingSeconds = clock.elapsed() / 1000.0;
         printOut("Trained " + result + " (" + formatSeconds(trainingSeconds) + ")\n");

@@ -11,7 +11,7 @@
 #include "commands.h"
 #include "evaluation.h"
 #include "fixtures.h"
-#include "logisticmethod.h"
+#include "linearmethod.h"
 #include "loopmethod.h"
 
 namespace {
@@ -89,21 +89,32 @@ TEST(LoopMethod, isTheWindowsTrainingCommand)
     }
 }
 
-TEST(LogisticMethod, learnsTinySet_andReproducesWithSameSeed)
+class LinearMethod : public ::testing::TestWithParam<LinearLoss> {};
+
+TEST_P(LinearMethod, learnsTinySet_andReproducesWithSameSeed)
 {
     const SampleSet set = tinySet();
-    LogisticOptions options;
+    LinearOptions options;
+    options.loss = GetParam();
     options.passes = 40;
     options.batchSize = 5;
     options.seed = 3;
     NeuronBank first = zeroBank();
-    const LogisticReport report = trainLogistic(first, set, options);
+    const LinearReport report = trainLinear(first, set, options);
     EXPECT_EQ(report.trainingAccuracy, 1.0);
     EXPECT_EQ(evaluate(first, set).accuracy(), 1.0);
 
     NeuronBank second = zeroBank();
-    trainLogistic(second, set, options);
+    trainLinear(second, set, options);
     EXPECT_TRUE(sameBits(first, second));
+
+    // Averaging over the last passes gives other weights than the last
+    // step's, and still learns the set.
+    options.averagedShare = 0.0;
+    NeuronBank lastStep = zeroBank();
+    trainLinear(lastStep, set, options);
+    EXPECT_FALSE(sameBits(first, lastStep));
+    EXPECT_EQ(evaluate(lastStep, set).accuracy(), 1.0);
 
     // Scaled so no weighted sum on the set goes past 6: tanh keeps the
     // outputs apart instead of giving several exact 1s.
@@ -118,6 +129,33 @@ TEST(LogisticMethod, learnsTinySet_andReproducesWithSameSeed)
     EXPECT_NEAR(largest, options.largestSum, 1e-4);
 }
 
+INSTANTIATE_TEST_SUITE_P(Losses, LinearMethod, ::testing::Values(LinearLoss::Hinge, LinearLoss::Logistic),
+                         [](const ::testing::TestParamInfo<LinearLoss>& info) {
+                             return info.param == LinearLoss::Hinge ? std::string("hinge") : std::string("logistic");
+                         });
+
+TEST(LinearMethod, hingeLeavesDrawingsWonByTheMarginAlone)
+{
+    // Weights that already put every drawing's digit ahead by more than the
+    // margin: without a penalty the hinge has nothing to correct, so the
+    // fit only rescales them.
+    const SampleSet set = tinySet();
+    NeuronBank bank = zeroBank();
+    for (int n = 0; n < NeuronCount; ++n)
+        for (int cell = 0; cell < 40; ++cell)
+            bank[n].Weights[std::size_t(2 * n) * 20 + cell] = 1.0;
+    const NeuronBank start = bank;
+    LinearOptions options;
+    options.l2 = 0.0;
+    options.passes = 3;
+    options.largestSum = 1.0;
+    const LinearReport report = trainLinear(bank, set, options);
+    EXPECT_EQ(report.finalLoss, 0.0);
+    for (int n = 0; n < NeuronCount; ++n)
+        for (int i = 0; i < InputCount; ++i)
+            EXPECT_NEAR(bank[n].Weights[i] / bank[0].Weights[0], start[n].Weights[i], 1e-6) << n << " " << i;
+}
+
 TEST_F(ToolsTest, trainCommand_sameSeedWritesSameFiles)
 {
     // Two drawings of each of three digits in the user's folder layout.
@@ -125,7 +163,7 @@ TEST_F(ToolsTest, trainCommand_sameSeedWritesSameFiles)
         for (int copy = 0; copy < 2; ++copy)
             ASSERT_TRUE(savePicture(tabletPicture({QRect(10 + 30 * (digit % 3) + copy * 4, 20, 16, 100 + 10 * copy)}),
                                     path(QString("mine/%1/%2.png").arg(digit).arg(copy))));
-    for (const QString& method : {QString("loop"), QString("logistic")}) {
+    for (const QString& method : {QString("loop"), QString("logistic"), QString("hinge")}) {
         for (const QString& out : {QString("a"), QString("b")}) {
             const CommandResult result =
                 runCaught(runTrain, {"train", "--data", path("mine"), "--part", "all", "--method", method, "--seed",

@@ -1,4 +1,4 @@
-#include "logisticmethod.h"
+#include "linearmethod.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +26,9 @@ void scoresOf(const std::vector<float>& weights, const float* x, Scores& scores)
     }
 }
 
-// Softmax probabilities in place; returns the cross-entropy for label.
-float softmax(Scores& scores, int label)
+// Turns scores into the loss's gradient with respect to each score, in
+// place; returns the loss of this drawing.
+float logisticGradient(Scores& scores, int label)
 {
     const float top = *std::max_element(scores.begin(), scores.end());
     float total = 0.0f;
@@ -37,14 +38,33 @@ float softmax(Scores& scores, int label)
     }
     for (float& s : scores)
         s /= total;
-    return -std::log(std::max(scores[label], 1e-30f));
+    const float loss = -std::log(std::max(scores[label], 1e-30f));
+    scores[label] -= 1.0f;
+    return loss;
+}
+
+// Only the strongest rival is pushed down: the window answers with the
+// highest output, so the other eight do not matter while they stay below it.
+float hingeGradient(Scores& scores, int label)
+{
+    int rival = label == 0 ? 1 : 0;
+    for (int n = 0; n < NeuronCount; ++n)
+        if (n != label && scores[n] > scores[rival])
+            rival = n;
+    const float loss = std::max(0.0f, 1.0f - (scores[label] - scores[rival]));
+    scores.fill(0.0f);
+    if (loss > 0.0f) {
+        scores[rival] = 1.0f;
+        scores[label] = -1.0f;
+    }
+    return loss;
 }
 
 } // namespace
 
-LogisticReport trainLogistic(NeuronBank& bank, const SampleSet& set, const LogisticOptions& options)
+LinearReport trainLinear(NeuronBank& bank, const SampleSet& set, const LinearOptions& options)
 {
-    LogisticReport report;
+    LinearReport report;
     const std::size_t count = set.size();
     if (count == 0)
         return report;
@@ -65,11 +85,19 @@ LogisticReport trainLogistic(NeuronBank& bank, const SampleSet& set, const Logis
     std::vector<float> gradient(weightCount), firstMoment(weightCount, 0.0f), secondMoment(weightCount, 0.0f);
     const float beta1 = 0.9f, beta2 = 0.999f, epsilon = 1e-8f;
     float beta1Power = 1.0f, beta2Power = 1.0f;
+    // Averaging the last steps cancels most of the noise of single batches,
+    // which a shrinking step alone removes only slowly. Summed in double so
+    // thousands of steps lose nothing.
+    std::vector<double> sum(weightCount, 0.0);
+    long summedSteps = 0;
+    const int firstAveragedPass =
+        options.passes - int(std::lround(std::clamp(options.averagedShare, 0.0, 1.0) * options.passes));
 
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t(0));
     SeededRandom random(options.seed);
-    Progress progress("Training (logistic)", std::size_t(options.passes));
+    const bool hinge = options.loss == LinearLoss::Hinge;
+    Progress progress(hinge ? "Training (hinge)" : "Training (logistic)", std::size_t(options.passes));
     Scores scores{};
     for (int pass = 0; pass < options.passes; ++pass) {
         for (std::size_t i = order.size(); i > 1; --i)
@@ -85,9 +113,11 @@ LogisticReport trainLogistic(NeuronBank& bank, const SampleSet& set, const Logis
                 const std::size_t s = order[b];
                 const float* x = inputs.data() + s * InputCount;
                 scoresOf(weights, x, scores);
-                lossSum += softmax(scores, set.labels[s]);
+                lossSum += hinge ? hingeGradient(scores, set.labels[s]) : logisticGradient(scores, set.labels[s]);
                 for (int n = 0; n < NeuronCount; ++n) {
-                    const float error = scores[n] - (set.labels[s] == n ? 1.0f : 0.0f);
+                    const float error = scores[n];
+                    if (error == 0.0f)
+                        continue;
                     float* g = gradient.data() + std::size_t(n) * InputCount;
                     for (int i = 0; i < InputCount; ++i)
                         g[i] += error * x[i];
@@ -104,6 +134,11 @@ LogisticReport trainLogistic(NeuronBank& bank, const SampleSet& set, const Logis
                 const float v = secondMoment[k] / (1 - beta2Power);
                 weights[k] -= rate * m / (std::sqrt(v) + epsilon);
             }
+            if (pass >= firstAveragedPass) {
+                for (std::size_t k = 0; k < weightCount; ++k)
+                    sum[k] += weights[k];
+                ++summedSteps;
+            }
         }
         double penalty = 0.0;
         for (float w : weights)
@@ -111,6 +146,9 @@ LogisticReport trainLogistic(NeuronBank& bank, const SampleSet& set, const Logis
         report.finalLoss = lossSum / double(count) + 0.5 * options.l2 * penalty;
         progress.advance();
     }
+    if (summedSteps > 0)
+        for (std::size_t k = 0; k < weightCount; ++k)
+            weights[k] = float(sum[k] / double(summedSteps));
 
     // Scale so the largest weighted sum on the set is options.largestSum.
     std::size_t correct = 0;
