@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "dotproduct.h"
@@ -33,14 +34,65 @@ double outputForSum(TNeyron& neuron, double sum)
 // The output as a learning step and the stop test read it: within about
 // 5E-16 of tanh(sum), absolute, which changes a step by less than 1E-21.
 // One exponential costs half of what tanh costs, and a run takes hundreds of
-// such steps. Errors as outputForSum.
+// such steps. Outside Compute's range it returns NaN and sets nothing.
 double stepOutput(TNeyron& neuron, double sum)
 {
     if (!std::isfinite(sum) || !(std::fabs(sum) <= MaxTanhArgument))
-        return outputForSum(neuron, sum);
+        return std::numeric_limits<double>::quiet_NaN();
     neuron.Output = 1.0 - 2.0 / (std::exp(2.0 * sum) + 1.0);
     return neuron.Output;
 }
+
+// Doubles on a 64-byte boundary: a vector load or store then never straddles
+// two cache lines, which costs a fifth of a step on 16-byte aligned memory.
+class AlignedDoubles {
+public:
+    explicit AlignedDoubles(std::size_t count)
+        : data_(static_cast<double*>(::operator new(std::max<std::size_t>(count, 1) * sizeof(double), Alignment)))
+    {
+    }
+    ~AlignedDoubles() { ::operator delete(data_, Alignment); }
+    AlignedDoubles(const AlignedDoubles&) = delete;
+    AlignedDoubles& operator=(const AlignedDoubles&) = delete;
+
+    double* data() { return data_; }
+
+private:
+    static constexpr std::align_val_t Alignment{64};
+    double* data_;
+};
+
+// The neuron's weights while steps are taken: moved to aligned memory for
+// the steps and back whenever anything else reads them, an error included.
+class StepWeights {
+public:
+    StepWeights(TNeyron& neuron) : neuron_(neuron), weights_(neuron.Weights.size()) {}
+    ~StepWeights() { settle(); }
+    StepWeights(const StepWeights&) = delete;
+    StepWeights& operator=(const StepWeights&) = delete;
+
+    double* forSteps()
+    {
+        if (!moved_) {
+            std::copy(neuron_.Weights.begin(), neuron_.Weights.end(), weights_.data());
+            moved_ = true;
+        }
+        return weights_.data();
+    }
+
+    void settle()
+    {
+        if (moved_) {
+            std::copy(weights_.data(), weights_.data() + neuron_.Weights.size(), neuron_.Weights.begin());
+            moved_ = false;
+        }
+    }
+
+private:
+    TNeyron& neuron_;
+    AlignedDoubles weights_;
+    bool moved_ = false;
+};
 
 // roundHalfEven(output) == target without a library call for the targets the
 // program uses: an output lies in [-1, 1], where it rounds to +1 exactly
@@ -77,15 +129,22 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
     // A repetition starts with a Compute on the weights the previous one
     // ended with; only the very first needs doing.
     double output = outputForSum(neuron, first.sum);
-    const std::vector<double> inputs(neuron.Inputs.begin(), neuron.Inputs.end());
+    AlignedDoubles inputs(count);
+    std::copy(neuron.Inputs.begin(), neuron.Inputs.end(), inputs.data());
+    StepWeights weights(neuron);
     TFloats steps;
     bool mayJump = true;
     // The last step's sum, to leave Output as Compute gives it; NaN while
     // Output already is that (at the start and after a jump).
     double lastSum = std::numeric_limits<double>::quiet_NaN();
-    const auto finish = [&](TrainingRun::Status status) {
+    const auto exactOutput = [&] {
+        weights.settle();
         if (!std::isnan(lastSum))
-            outputForSum(neuron, lastSum);
+            output = outputForSum(neuron, lastSum);
+        lastSum = std::numeric_limits<double>::quiet_NaN();
+    };
+    const auto finish = [&](TrainingRun::Status status) {
+        exactOutput();
         run.status = status;
         return run;
     };
@@ -93,14 +152,13 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         if (run.repetitions >= maxRepetitions)
             return finish(TrainingRun::Status::BoundReached);
         if (mayJump && output == static_cast<double>(-target)) {
+            weights.settle();
             if (steps.empty())
                 steps = saturatedSteps(neuron, target);
             const std::int64_t jump = saturatedRepetitions(neuron, target, steps,
                                                            maxRepetitions - run.repetitions);
             if (jump >= ShortestJump) {
-                if (!std::isnan(lastSum))
-                    output = outputForSum(neuron, lastSum);
-                lastSum = std::numeric_limits<double>::quiet_NaN();
+                exactOutput();
                 takeSaturatedRepetitions(neuron, steps, jump);
                 run.repetitions += jump;
                 continue;
@@ -111,8 +169,11 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         }
         ++run.repetitions;
         const double increment = LearningRate * (static_cast<double>(target) - output);
-        lastSum = learnAndDot(neuron.Weights.data(), inputs.data(), increment, count);
+        lastSum = learnAndDot(weights.forSteps(), inputs.data(), increment, count);
         output = stepOutput(neuron, lastSum);
+        // Out of range: Compute's error, from the weights as they now are.
+        if (std::isnan(output))
+            exactOutput();
         if (reached(output, target))
             return finish(TrainingRun::Status::Reached);
     }
