@@ -41,7 +41,10 @@ std::vector<benchmark::internal::Benchmark*> registerCompared(const std::string&
 void RatioReporter::ReportRuns(const std::vector<Run>& reports)
 {
     for (const Run& run : reports) {
-        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+        if (run.error_occurred || run.iterations == 0)
+            continue;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type != Run::RT_Iteration && !median)
             continue;
         const std::string& name = run.run_name.function_name;
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
@@ -70,7 +73,7 @@ void RatioReporter::Finalize()
             if (fast == fastestSeconds_.end() || fast->second <= 0.0)
                 continue;
             if (!header) {
-                out << "\nstraightforward / fast, same run (fastest repetition of each):\n";
+                out << "\nstraightforward / fast, same run:\n";
                 header = true;
             }
             char line[200];

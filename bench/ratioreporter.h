@@ -21,7 +21,8 @@ std::vector<benchmark::internal::Benchmark*> registerCompared(const std::string&
                                                               BenchmarkBody fast);
 
 // The console table, then "straightforward / fast" for every pair, taken from
-// the fastest repetition of each (the one least disturbed by other work).
+// the fastest repetition of each (the one least disturbed by other work), or
+// from the medians when only aggregates are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override;
