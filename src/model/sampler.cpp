@@ -134,28 +134,43 @@ template <std::size_t Strip>
     }
 }
 
-void count255Plain(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::size_t bytes,
-                   std::uint8_t* counts)
+// count255 for every pass of every band of cells: pass p of band k counts
+// rows k * cellHeight + p * RowsPerPass on, at most RowsPerPass of them and
+// not beyond the band, into counts + (k * passesPerBand + p) * bytes. One
+// call for the whole drawing keeps the per-call work out of the loop.
+template <std::size_t Strip>
+[[gnu::always_inline]] inline void countBandsBody(const BgrView& image, int cellHeight, int passesPerBand,
+                                                  std::size_t bytes, std::uint8_t* counts)
 {
-    count255Body<16>(first, stride, rows, bytes, counts);
+    for (int k = 0; k < GridSize; ++k)
+        for (int pass = 0; pass < passesPerBand; ++pass, counts += bytes) {
+            const int top = k * cellHeight + pass * RowsPerPass;
+            const int rows = std::min(RowsPerPass, (k + 1) * cellHeight - top);
+            count255Body<Strip>(image.row(top), image.bytesPerLine, rows, bytes, counts);
+        }
+}
+
+void countBandsPlain(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes,
+                     std::uint8_t* counts)
+{
+    countBandsBody<16>(image, cellHeight, passesPerBand, bytes, counts);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void count255Avx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
-                                          std::size_t bytes, std::uint8_t* counts)
+[[gnu::target("avx2")]] void countBandsAvx2(const BgrView& image, int cellHeight, int passesPerBand,
+                                            std::size_t bytes, std::uint8_t* counts)
 {
-    count255Body<32>(first, stride, rows, bytes, counts);
+    countBandsBody<32>(image, cellHeight, passesPerBand, bytes, counts);
 }
 #endif
 
-void count255(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::size_t bytes,
-              std::uint8_t* counts)
+void countBands(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes, std::uint8_t* counts)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (activeVectorPath() == VectorPath::Avx2)
-        return count255Avx2(first, stride, rows, bytes, counts);
+        return countBandsAvx2(image, cellHeight, passesPerBand, bytes, counts);
 #endif
-    count255Plain(first, stride, rows, bytes, counts);
+    countBandsPlain(image, cellHeight, passesPerBand, bytes, counts);
 }
 
 // cellValueFromCount for every possible count of one cell size, kept per
@@ -178,6 +193,21 @@ public:
     {
 #if defined(__SSE2__)
         keepLast_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + 16 - (n % 16 == 0 ? 16 : n % 16)));
+#endif
+    }
+
+    // True if the n bytes fit in one 16-byte load, as they do for cells up
+    // to 6 pixels wide; then sumOfOneLoad gives the sum for less work.
+    bool fitsOneLoad() const { return n_ <= 16; }
+
+    int sumOfOneLoad(const std::uint8_t* p) const
+    {
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), keepLast_);
+        const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+        return _mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums)));
+#else
+        return (*this)(p);
 #endif
     }
 
@@ -244,13 +274,7 @@ TSamples SampleGrid(const BgrView& image)
         counts = largeCounts.data();
     }
     std::memset(counts + passes * usedBytes, 0, 16);
-    for (int k = 0; k < GridSize; ++k)
-        for (int pass = 0; pass < passesPerBand; ++pass) {
-            const int top = k * cellHeight + pass * RowsPerPass;
-            const int rows = std::min(RowsPerPass, (k + 1) * cellHeight - top);
-            count255(image.row(top), image.bytesPerLine, rows, usedBytes,
-                     counts + static_cast<std::size_t>(k * passesPerBand + pass) * usedBytes);
-        }
+    countBands(image, cellHeight, passesPerBand, usedBytes, counts);
 
     const std::size_t cellBytes = static_cast<std::size_t>(3 * cellWidth);
     // A cell's last blue byte is 3 before its end: the last two count nothing.
@@ -261,6 +285,15 @@ TSamples SampleGrid(const BgrView& image)
     // Column-major: samples[j * 20 + k] is column j, row k. The neurons'
     // weights were trained in this order.
     std::int32_t* sample = samples.data();
+    if (passesPerBand == 1 && sumCell.fitsOneLoad()) {
+        // The tablet's own case, without the loops the general one needs.
+        for (int j = 0; j < GridSize; ++j) {
+            const std::uint8_t* cell = counts + static_cast<std::size_t>(j) * cellBytes;
+            for (int k = 0; k < GridSize; ++k, cell += usedBytes)
+                *sample++ = valueOf[static_cast<std::size_t>(sumCell.sumOfOneLoad(cell))];
+        }
+        return samples;
+    }
     for (int j = 0; j < GridSize; ++j) {
         const std::uint8_t* cell = counts + static_cast<std::size_t>(j) * cellBytes;
         for (int k = 0; k < GridSize; ++k) {
