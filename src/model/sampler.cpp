@@ -37,12 +37,6 @@ int countWhite(const BgrView& image, int left, int top, int width, int height)
 // Byte counters of 8 bits: at most this many rows are counted at a time.
 constexpr int RowsPerPass = 255;
 
-// counts[b] = how many of rows (<= RowsPerPass) rows, stride bytes apart from
-// first, hold 255 at byte b if b is a blue byte (b % 3 == 0), else 0; for
-// b < bytes (bytes >= Strip). Whole strips of Strip bytes are compared,
-// green and red included, because that is what vector instructions do fast;
-// each strip is counted down all rows at once, so its counters stay in one
-// register.
 // 0xFF at every third byte: from offset (start % 3), a strip's blue bytes.
 constexpr std::uint8_t BlueBytes[] = {
     0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0,
@@ -61,6 +55,12 @@ struct StripOf<32> {
     typedef std::uint8_t Bytes __attribute__((vector_size(32)));
 };
 
+// counts[b] = how many of rows (<= RowsPerPass) rows, stride bytes apart from
+// first, hold 255 at byte b if b is a blue byte (b % 3 == 0), else 0; for
+// b < bytes (bytes >= Strip). Whole strips of Strip bytes are compared,
+// green and red included, because that is what vector instructions do fast;
+// each strip is counted down all rows at once, so its counters stay in one
+// register.
 template <std::size_t Strip>
 [[gnu::always_inline]] inline void count255Body(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                                                 std::size_t bytes, std::uint8_t* counts)
@@ -134,7 +134,7 @@ template <std::size_t Strip>
     }
 }
 
-// count255 for every pass of every band of cells: pass p of band k counts
+// count255Body for every pass of every band of cells: pass p of band k counts
 // rows k * cellHeight + p * RowsPerPass on, at most RowsPerPass of them and
 // not beyond the band, into counts + (k * passesPerBand + p) * bytes. One
 // call for the whole drawing keeps the per-call work out of the loop.
