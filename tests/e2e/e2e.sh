@@ -9,25 +9,10 @@ set -euo pipefail
 
 program=$(realpath "$1")
 closer=$(realpath "$2")
-
-if [ "${E2E_INNER:-}" != 1 ]; then
-  for tool in xvfb-run xdotool xclip import convert; do
-    command -v "$tool" >/dev/null || {
-      echo "e2e: $tool is missing; scripts/install-deps.sh installs it" >&2
-      exit 1
-    }
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  mkdir -m 700 "$work/runtime" "$work/run"
-  export E2E_INNER=1 E2E_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$program" "$closer"
-  exit $?
-fi
+. "$(dirname "$(realpath "$0")")/common.sh"
+run_under_xvfb "$0" "$program" "$closer"
 
 # ---- inside the X server ------------------------------------------------
-fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
 work=$E2E_WORK
 cd "$work/run"
 [ -z "$(ls -A)" ] || fail "the working directory is not empty"
@@ -57,19 +42,7 @@ tablet_colours() {  # the distinct colours of the tablet on the screen
 colours=$(tablet_colours)
 [ "$colours" = "FFFFFF " ] || fail "blank tablet shows colours: $colours"
 
-# A "0": press the left button, go round an oval in small steps, release.
-oval=$(awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
-  r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }')
-first=1
-while read -r px py; do
-  if [ $first = 1 ]; then
-    xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
-    first=0
-  else
-    xdotool mousemove --sync $((tx + px)) $((ty + py))
-  fi
-done <<<"$oval"
-xdotool mouseup 1
+draw_zero "$tx" "$ty"
 sleep 0.3
 colours=$(tablet_colours)
 [ "$colours" = "000000 FFFFFF " ] || fail "after a stroke the tablet shows colours: $colours"
@@ -93,15 +66,8 @@ echo "Edit1: '$answer'"
 
 # Close it the way a window manager asks; the shut-down saves the files.
 "$closer" "$wid"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after WM_DELETE_WINDOW"
+expect_clean_exit "$pid" "after WM_DELETE_WINDOW"
 trap - EXIT
-status=0
-wait "$pid" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
 
 # Ten weight files, each 3204 bytes of zeros (fresh neurons, nothing trained).
 for n in 0 1 2 3 4 5 6 7 8 9; do

@@ -11,25 +11,10 @@ set -euo pipefail
 
 program=$(realpath "$1")
 closer=$(realpath "$2")
-
-if [ "${E2E_INNER:-}" != 1 ]; then
-  for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || {
-      echo "e2e: $tool is missing; scripts/install-deps.sh installs it" >&2
-      exit 1
-    }
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  mkdir -m 700 "$work/runtime" "$work/run"
-  export E2E_INNER=1 E2E_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$program" "$closer"
-  exit $?
-fi
+. "$(dirname "$(realpath "$0")")/common.sh"
+run_under_xvfb "$0" "$program" "$closer"
 
 # ---- inside the X server ------------------------------------------------
-fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
 work=$E2E_WORK
 cd "$work/run"
 printf 'abc' >4.hlt
@@ -80,15 +65,8 @@ sleep 0.5
 
 "$closer" "$wid"
 answer_box shut-down
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after a failed shut-down"
+expect_clean_exit "$pid" "after a failed shut-down"
 trap - EXIT
-status=0
-wait "$pid" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
 
 [ "$(cat 4.hlt)" = abc ] || fail "4.hlt, which failed to load, was overwritten"
 [ -d 3.hlt ] || fail "3.hlt is no longer a directory"

@@ -8,6 +8,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 output=$(realpath -m "$2")
+. "$(dirname "$(realpath "$0")")/common.sh"
 
 if [ "${SHOT_INNER:-}" != 1 ]; then
   work=$(mktemp -d)
@@ -34,18 +35,7 @@ X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
 tx=$((X + 2)); ty=$((Y + 15))
 
-oval=$(awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
-  r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }')
-first=1
-while read -r px py; do
-  if [ $first = 1 ]; then
-    xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
-    first=0
-  else
-    xdotool mousemove --sync $((tx + px)) $((ty + py))
-  fi
-done <<<"$oval"
-xdotool mouseup 1
+draw_zero "$tx" "$ty"
 xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
 xdotool mousemove --sync $((X + 300)) $((Y + 60))
 sleep 0.5

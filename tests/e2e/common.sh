@@ -1,0 +1,57 @@
+# Shared by the end-to-end scripts: run a script again inside its own Xvfb,
+# fail with a message, draw a "0", wait for the program to end.
+# shellcheck shell=bash
+
+fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
+
+# Re-runs the calling script (with its arguments) inside a fresh X server with
+# a private working directory in $E2E_WORK; returns only inside that server.
+# Usage: run_under_xvfb "$0" "$@"
+run_under_xvfb() {
+  [ "${E2E_INNER:-}" = 1 ] && return 0
+  local script=$1
+  shift
+  for tool in xvfb-run xdotool xclip import convert; do
+    command -v "$tool" >/dev/null || {
+      echo "e2e: $tool is missing; scripts/install-deps.sh installs it" >&2
+      exit 1
+    }
+  done
+  local work status=0
+  work=$(mktemp -d)
+  mkdir -m 700 "$work/runtime" "$work/run"
+  export E2E_INNER=1 E2E_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$script" "$@" || status=$?
+  rm -rf "$work"
+  exit $status
+}
+
+# Draws a "0" on the tablet whose top-left pixel is at screen (x, y): the
+# left button held round an oval in small steps.
+draw_zero() {
+  local tx=$1 ty=$2 first=1 px py
+  while read -r px py; do
+    if [ $first = 1 ]; then
+      xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
+      first=0
+    else
+      xdotool mousemove --sync $((tx + px)) $((ty + py))
+    fi
+  done < <(awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
+    r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }')
+  xdotool mouseup 1
+}
+
+# Waits up to 10 s for process pid to end; fails if it does not, or if it
+# ends with a status other than 0 (the program's log is in $E2E_WORK).
+expect_clean_exit() {
+  local pid=$1 status=0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end ($2)"
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$E2E_WORK/program.log")"
+}
