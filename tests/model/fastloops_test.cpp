@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dotproduct.h"
+#include "errors.h"
 #include "random.h"
 #include "reference.h"
 #include "repeatedadd.h"
@@ -177,6 +179,37 @@ TEST_P(TrainingAgainstReference, sameCountWithinOne_weightsWithin1Em12)
         }
         expectWeightsNear(fast.Weights, slow.Weights, 1E-12);
         EXPECT_EQ(std::round(fast.Compute()), c.target);
+    }
+}
+
+TEST_P(TrainingAgainstReference, sameErrorsKeepingOutput)
+{
+    struct Row { const char* name; TFloats weights; const char* message; };
+    TFloats infinite(InputCount, 0.0);
+    infinite[17] = std::numeric_limits<double>::infinity();
+    TFloats nan(InputCount, 0.0);
+    nan[399] = std::numeric_limits<double>::quiet_NaN();
+    const Row rows[] = {
+        {"infiniteWeight", infinite, "Invalid floating point operation"},
+        {"nanWeight", nan, "Invalid floating point operation"},
+        {"sumBeyondTanhRange", TFloats(InputCount, 3.0), "Floating point overflow"}, // 12000
+        {"termsBeyondDouble", TFloats(InputCount, 1E307), "Floating point overflow"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (bool fast : {true, false}) {
+            TNeyron n(InputCount);
+            std::fill(n.Inputs.begin(), n.Inputs.end(), 10);
+            n.Weights = row.weights;
+            n.Output = 0.25;
+            try {
+                fast ? trainToward(n, 1) : referenceTrainToward(n, 1);
+                ADD_FAILURE() << "no error";
+            } catch (const FloatError& e) {
+                EXPECT_STREQ(e.what(), row.message);
+            }
+            EXPECT_EQ(n.Output, 0.25);
+        }
     }
 }
 
