@@ -14,6 +14,9 @@ std::string formatInteger(std::int64_t value);
 // is "0".
 std::string formatGeneral(double value, const std::string& decimalSeparator = ".");
 
+// The output list's line for a neuron: "7 = 0.761594155955765".
+std::string outputLine(int digit, double output, const std::string& decimalSeparator = ".");
+
 // round-half-even to an integer, the rounding the sampler and the training
 // stop rule use: 2.5 -> 2, 7.5 -> 8, 0.5 -> 0, -0.5 -> 0.
 double roundHalfEven(double value);

@@ -18,6 +18,6 @@ std::vector<std::string> listLines(const Recognition& recognition, const std::st
 {
     std::vector<std::string> lines;
     for (int n = 0; n < NeuronCount; ++n)
-        lines.push_back(formatInteger(n) + " = " + formatGeneral(recognition.outputs[n], decimalSeparator));
+        lines.push_back(outputLine(n, recognition.outputs[n], decimalSeparator));
     return lines;
 }

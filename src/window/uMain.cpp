@@ -196,8 +196,7 @@ void TForm1::Button2Click()
             TNeyron& neuron = *Neyrons[n];
             std::copy(Samples.begin(), Samples.end(), neuron.Inputs.begin());
             const double out = neuron.Compute();
-            ListBox1->addItem(QString::fromStdString(formatInteger(n) + " = "
-                                                     + formatGeneral(out, decimalSeparator_)));
+            ListBox1->addItem(QString::fromStdString(outputLine(n, out, decimalSeparator_)));
         }
         const int digit = BestNeuron();
         Edit1->setText(Edit1->text() + QString::fromStdString(formatInteger(digit)));

@@ -43,15 +43,24 @@ draw_zero() {
   xdotool mouseup 1
 }
 
-# Waits up to 10 s for process pid to end; fails if it does not, or if it
-# ends with a status other than 0 (the program's log is in $E2E_WORK).
+# Starts the program in the background, its output in $E2E_WORK/program.log;
+# it is killed if the script ends before expect_clean_exit has seen it end.
+start_program() {
+  "$1" >"$E2E_WORK/program.log" 2>&1 &
+  program_pid=$!
+  trap 'kill "$program_pid" 2>/dev/null || true' EXIT
+}
+
+# Waits up to 10 s for the program to end; fails if it does not, or if it
+# ends with a status other than 0. Usage: expect_clean_exit WHEN
 expect_clean_exit() {
-  local pid=$1 status=0
+  local status=0
   for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end ($2)"
-  wait "$pid" || status=$?
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end ($1)"
+  trap - EXIT
+  wait "$program_pid" || status=$?
   [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$E2E_WORK/program.log")"
 }

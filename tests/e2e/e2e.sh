@@ -17,10 +17,7 @@ work=$E2E_WORK
 cd "$work/run"
 [ -z "$(ls -A)" ] || fail "the working directory is not empty"
 
-"$program" >"$work/program.log" 2>&1 &
-pid=$!
-cleanup() { kill "$pid" 2>/dev/null || true; }
-trap cleanup EXIT
+start_program "$program"
 
 wid=$(timeout 20 xdotool search --sync --name '^Ormiquent Vintreloq by Pelthorn$' | head -n 1) \
   || fail "the window did not appear"
@@ -66,8 +63,7 @@ echo "Edit1: '$answer'"
 
 # Close it the way a window manager asks; the shut-down saves the files.
 "$closer" "$wid"
-expect_clean_exit "$pid" "after WM_DELETE_WINDOW"
-trap - EXIT
+expect_clean_exit "after WM_DELETE_WINDOW"
 
 # Ten weight files, each 3204 bytes of zeros (fresh neurons, nothing trained).
 for n in 0 1 2 3 4 5 6 7 8 9; do

@@ -23,10 +23,7 @@ mkdir 3.hlt
 main_title='^Ormiquent Vintreloq by Pelthorn$'
 box_title='^Ormiquent$'  # the error box's caption: the executable's name
 
-"$program" >"$work/program.log" 2>&1 &
-pid=$!
-cleanup() { kill "$pid" 2>/dev/null || true; }
-trap cleanup EXIT
+start_program "$program"
 
 # Answers the error box that is up: the pointer over it gives it the
 # keyboard (no window manager: focus follows the pointer), Return is OK.
@@ -65,8 +62,7 @@ sleep 0.5
 
 "$closer" "$wid"
 answer_box shut-down
-expect_clean_exit "$pid" "after a failed shut-down"
-trap - EXIT
+expect_clean_exit "after a failed shut-down"
 
 [ "$(cat 4.hlt)" = abc ] || fail "4.hlt, which failed to load, was overwritten"
 [ -d 3.hlt ] || fail "3.hlt is no longer a directory"

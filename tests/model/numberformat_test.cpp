@@ -49,6 +49,13 @@ TEST(GeneralFormatSeparator, multiByteSeparatorIsUsedWhole)
     EXPECT_EQ(formatGeneral(-0.25, "\u066B"), "-0\u066B25");
 }
 
+TEST(OutputLineTest, digitThenGeneralFormat)
+{
+    EXPECT_EQ(outputLine(7, std::tanh(1.0)), "7 = 0.761594155955765");
+    EXPECT_EQ(outputLine(3, -1.0, ","), "3 = -1");
+    EXPECT_EQ(outputLine(0, 0.5, ","), "0 = 0,5");
+}
+
 TEST(IntegerFormat, plainDecimal)
 {
     EXPECT_EQ(formatInteger(0), "0");
