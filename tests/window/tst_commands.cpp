@@ -59,6 +59,7 @@ private slots:
 
     void response_freshNeurons_tenZeroLinesAndDigit0();
     void response_appendsToWhateverEdit1Holds();
+    void response_keepsAppendingPastQtsDefaultLengthLimit();
     void response_linesInGeneralFormat();
     void response_tie_lowerDigitWins();
     void response_allMinusOne_appendsMinusOne();
@@ -185,6 +186,17 @@ void CommandsTest::response_appendsToWhateverEdit1Holds()
     form_->Button2Click();
     QCOMPARE(form_->Edit1->text(), QStringLiteral("ab00"));
     QCOMPARE(form_->ListBox1->count(), 10);  // cleared first, not appended
+}
+
+void CommandsTest::response_keepsAppendingPastQtsDefaultLengthLimit()
+{
+    // A line edit stops at 32,767 characters unless told otherwise; the
+    // answer line never clears, so a long session must not lose answers.
+    const QString long_(32767, QLatin1Char('7'));
+    form_->Edit1->setText(long_);
+    form_->Button2Click();
+    QCOMPARE(form_->Edit1->text().size(), 32768);
+    QVERIFY(form_->Edit1->text().endsWith(QStringLiteral("70")));
 }
 
 void CommandsTest::response_linesInGeneralFormat()
