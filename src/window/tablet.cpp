@@ -15,6 +15,9 @@ QPoint pixelAt(const QPointF& position)
     return QPoint(qFloor(position.x()), qFloor(position.y()));
 }
 
+// Light enough to read as a hint beside the black ink, never as part of it.
+const QColor guideColour(0xc4, 0xc4, 0xc4);
+
 } // namespace
 
 Tablet::Tablet(QWidget* parent) : QWidget(parent)
@@ -33,13 +36,40 @@ void Tablet::fillWithBrush()
 {
     ensureImage();
     image_.fill(Qt::white);
+    guideShown_ = true;
     update();
+}
+
+void Tablet::hideGuide()
+{
+    if (!guideShown_)
+        return;
+    guideShown_ = false;
+    update(GuideBox.adjusted(-1, -1, 2, 2));
+}
+
+void Tablet::paintGuide(QPainter& painter) const
+{
+    // Cosmetic: one screen pixel thin on a scaled desktop too.
+    QPen pen(guideColour, 0);
+    pen.setCosmetic(true);
+    pen.setDashPattern({3, 3});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(GuideBox);
+    // A small cross where the digit's middle belongs.
+    pen.setStyle(Qt::SolidLine);
+    painter.setPen(pen);
+    const QPoint middle = GuideBox.topLeft() + QPoint(GuideBox.width() / 2, GuideBox.height() / 2);
+    painter.drawLine(middle - QPoint(3, 0), middle + QPoint(3, 0));
+    painter.drawLine(middle - QPoint(0, 3), middle + QPoint(0, 3));
 }
 
 void Tablet::lineTo(const QPoint& point)
 {
     if (image_.isNull())
         ensureImage();
+    hideGuide();
     {
         QPainter painter(&image_);
         // No antialiasing and plain copy: the bitmap only ever holds the
@@ -78,6 +108,8 @@ void Tablet::mousePressEvent(QMouseEvent* event)
         return;
     if (event->button() == Qt::LeftButton)
         leftCapture_ = true;
+    // Drawing starts as the pen goes down, before the first line.
+    hideGuide();
     emit mouseDown(event->button(), pixel.x(), pixel.y());
 }
 
@@ -109,4 +141,7 @@ void Tablet::paintEvent(QPaintEvent* event)
     const QRect shown = event->rect().intersected(image_.rect());
     if (!shown.isEmpty())
         painter.drawImage(shown, image_, shown);
+    // On the screen only: the sampler reads image_, which never holds it.
+    if (guideShown_)
+        paintGuide(painter);
 }

@@ -3,12 +3,16 @@
 // bitmap, the brush, the pen and the pen position, and turns Qt's mouse
 // events into the tablet's three mouse events: only a left-button press
 // captures the mouse. What a press, move or release does is the window's
-// business.
+// business. While blank it shows a guide for where to draw, on the screen
+// only: the guide is never in the bitmap.
 
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
+
+class QPainter;
 
 class Tablet : public QWidget {
     Q_OBJECT
@@ -19,9 +23,18 @@ public:
     // afterwards RGB32 at the widget's size, only ever pure black and white.
     const QImage& image() const { return image_; }
 
-    // Fills the whole bitmap with the brush (solid white). Creates the bitmap
-    // on first use, and remakes it when the widget's size has changed.
+    // Fills the whole bitmap with the brush (solid white) and shows the guide
+    // again. Creates the bitmap on first use, and remakes it when the
+    // widget's size has changed.
     void fillWithBrush();
+
+    // The guide's outline runs from (10, 10) to (110, 150) in tablet pixels:
+    // the weights are trained on digits drawn centred, 110 to 140 pixels high.
+    static constexpr QRect GuideBox{10, 10, 100, 140};
+
+    // True while the guide is painted over the bitmap: from creation and
+    // each fillWithBrush until the next press on the tablet or line drawn.
+    bool guideShown() const { return guideShown_; }
 
     // The pen: solid, round, plain copy mode; 1 pixel and black at first.
     int penWidth() const { return penWidth_; }
@@ -61,6 +74,8 @@ protected:
 
 private:
     void ensureImage();
+    void hideGuide();
+    void paintGuide(QPainter& painter) const;
     bool reaches(const QPoint& pixel) const;
     void dropStaleCapture(Qt::MouseButtons held);
 
@@ -69,4 +84,5 @@ private:
     QColor penColor_ = Qt::black;
     QPoint penPosition_;
     bool leftCapture_ = false;
+    bool guideShown_ = true;
 };

@@ -36,8 +36,9 @@ tablet_colours() {  # the distinct colours of the tablet on the screen
   convert "$work/screen.png" -crop "120x160+$tx+$ty" +repage -format %c histogram:info:- \
     | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p' | sort -u | tr '\n' ' '
 }
+# Blank: white with the grey guide over it; once drawn on, ink and paper only.
 colours=$(tablet_colours)
-[ "$colours" = "FFFFFF " ] || fail "blank tablet shows colours: $colours"
+[ "$colours" = "C4C4C4 FFFFFF " ] || fail "blank tablet shows colours: $colours"
 
 draw_zero "$tx" "$ty"
 sleep 0.3

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Makes the README's picture: the real Ormiquent under Xvfb, a "0" drawn on
-# the tablet, Response pressed once. With openbox installed the picture has
-# the window's frame and caption; without it, the client area alone.
+# Makes the README's pictures: the real Ormiquent under Xvfb, a "0" drawn on
+# the tablet, Response pressed once; or, with "blank", the window as it opens,
+# the guide on the tablet. With openbox installed the picture has the window's
+# frame and caption; without it, the client area alone.
 #
-# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png
+# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank]
 set -euo pipefail
 
 program=$(realpath "$1")
 output=$(realpath -m "$2")
+mode=${3:-drawn}
 . "$(dirname "$(realpath "$0")")/common.sh"
 
 if [ "${SHOT_INNER:-}" != 1 ]; then
@@ -15,7 +17,7 @@ if [ "${SHOT_INNER:-}" != 1 ]; then
   trap 'rm -rf "$work"' EXIT
   mkdir -m 700 "$work/runtime" "$work/run"
   export SHOT_INNER=1 SHOT_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$program" "$output"
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$program" "$output" "$mode"
   exit $?
 fi
 
@@ -35,8 +37,10 @@ X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
 tx=$((X + 2)); ty=$((Y + 15))
 
-draw_zero "$tx" "$ty"
-xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+if [ "$mode" != blank ]; then
+  draw_zero "$tx" "$ty"
+  xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+fi
 xdotool mousemove --sync $((X + 300)) $((Y + 60))
 sleep 0.5
 

@@ -1,8 +1,9 @@
 // The tablet driven through Qt's real mouse routing: strokes,
-// erasing, the left-button capture, Clear, and a bitmap of only black and
-// white (also when run with QT_SCALE_FACTOR=1.5).
+// erasing, the left-button capture, Clear, the guide on the blank tablet, and
+// a bitmap of only black and white (also when run with QT_SCALE_FACTOR=1.5).
 
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "testsupport.h"
@@ -28,6 +29,10 @@ private slots:
     void clear_whitensAndKeepsPen();
     void fractionalPositions_onlyBlackAndWhite();
     void bitmap_keeps120x160_onAScaledDesktop();
+    void guide_onTheScreenOnly_neverSampled();
+    void guide_goesWhenDrawingStarts_data();
+    void guide_goesWhenDrawingStarts();
+    void guide_comesBackWithClear();
 
 private:
     std::unique_ptr<WorkingDirectory> dir_;
@@ -35,7 +40,54 @@ private:
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<Mouse> mouse_;
     const QImage& image() const { return form_->Image1->image(); }
+    QImage tabletOnScreen() const;
 };
+
+// The tablet as the window's screen shows it now (device pixels), so a
+// repaint that did not happen shows too. On a scaled desktop the offscreen
+// screen's copy stops at the window's unscaled height; there the tablet's own
+// rendering stands in, which still shows where the guide lands.
+QImage TabletTest::tabletOnScreen() const
+{
+    QCoreApplication::processEvents();
+    QWindow* window = form_->windowHandle();
+    if (window->devicePixelRatio() != 1.0)
+        return form_->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = form_->Image1->mapTo(form_.get(), QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(form_->winId(), at.x(), at.y(), 120, 160)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+// The pixels of a screen image that are neither black nor white, in tablet
+// pixels (logical), and whether they all lie on the guide's box.
+struct GuidePixels {
+    int count = 0;
+    bool insideBox = true;
+};
+
+GuidePixels guidePixelsOf(const QImage& screen)
+{
+    GuidePixels found;
+    const double ratio = screen.devicePixelRatio();
+    // The outline's far edge, and a pixel either side for a scaled screen's rounding.
+    const QRectF box = QRectF(Tablet::GuideBox.adjusted(0, 0, 1, 1)).adjusted(-1, -1, 1, 1);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb rgb = screen.pixel(x, y) & 0xFFFFFF;
+            if (rgb == 0 || rgb == 0xFFFFFF)
+                continue;
+            ++found.count;
+            if (!box.contains(QPointF(x + 0.5, y + 0.5) / ratio))
+                found.insideBox = false;
+        }
+    return found;
+}
+
+} // namespace
 
 void TabletTest::init()
 {
@@ -252,6 +304,79 @@ void TabletTest::bitmap_keeps120x160_onAScaledDesktop()
     form_->SampleImage();
     QCOMPARE(form_->Samples[0], 0);
     QCOMPARE(form_->Samples[399], 0);
+}
+
+void TabletTest::guide_onTheScreenOnly_neverSampled()
+{
+    QVERIFY(form_->Image1->guideShown());
+    const GuidePixels guide = guidePixelsOf(tabletOnScreen());
+    QVERIFY(guide.count > 100);  // the dashed outline (400 pixels long) and the cross
+    QVERIFY(guide.insideBox);
+    // The bitmap stays pure white; the sampler sees a blank tablet.
+    QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
+    form_->SampleImage();
+    const TSamples withGuide = form_->Samples;
+    TSamples blank;
+    blank.fill(10);
+    QCOMPARE(withGuide, blank);
+
+    // A click takes the guide away and paints nothing: the same samples.
+    mouse_->press(Qt::LeftButton, {60, 80});
+    mouse_->release(Qt::LeftButton, {60, 80});
+    QVERIFY(!form_->Image1->guideShown());
+    QCOMPARE(guidePixelsOf(tabletOnScreen()).count, 0);
+    form_->SampleImage();
+    QCOMPARE(form_->Samples, withGuide);
+}
+
+void TabletTest::guide_goesWhenDrawingStarts_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::newRow("left stroke across the box") << Qt::LeftButton
+                                                << QList<QPointF>{{30, 40}, {60, 80}, {90, 120}};
+    QTest::newRow("left click, no ink") << Qt::LeftButton << QList<QPointF>{{60, 80}};
+    QTest::newRow("right stroke, erasing nothing")
+        << Qt::RightButton << QList<QPointF>{{20, 20}, {100, 140}};
+    QTest::newRow("middle stroke outside the box") << Qt::MiddleButton
+                                                   << QList<QPointF>{{2, 155}, {118, 155}};
+}
+
+void TabletTest::guide_goesWhenDrawingStarts()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QList<QPointF>, points);
+    QVERIFY(guidePixelsOf(tabletOnScreen()).count > 0);
+    mouse_->press(button, points.first());
+    // Gone with the press, before any line.
+    QVERIFY(!form_->Image1->guideShown());
+    QCOMPARE(guidePixelsOf(tabletOnScreen()).count, 0);
+    for (qsizetype i = 1; i < points.size(); ++i)
+        mouse_->move(points[i]);
+    mouse_->release(button, points.last());
+    QVERIFY(!form_->Image1->guideShown());
+    const QImage screen = tabletOnScreen();
+    QCOMPARE(guidePixelsOf(screen).count, 0);
+    QVERIFY(coloursOf(image()).subtract({0x000000, 0xFFFFFF}).isEmpty());
+}
+
+void TabletTest::guide_comesBackWithClear()
+{
+    mouse_->stroke(Qt::LeftButton, {{10, 80}, {110, 80}});
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QVERIFY(form_->Image1->guideShown());
+    const GuidePixels guide = guidePixelsOf(tabletOnScreen());
+    QVERIFY(guide.count > 100);
+    QVERIFY(guide.insideBox);
+    QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
+
+    // Drawing by the handlers alone (no press reached the tablet) takes it
+    // away as well.
+    form_->Image1MouseDown(Qt::LeftButton, 20, 20);
+    form_->Image1MouseMove(100, 140);
+    form_->Image1MouseUp(Qt::LeftButton, 100, 140);
+    QVERIFY(!form_->Image1->guideShown());
+    QCOMPARE(guidePixelsOf(tabletOnScreen()).count, 0);
 }
 
 QTEST_MAIN(TabletTest)
