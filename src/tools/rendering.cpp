@@ -123,7 +123,7 @@ Placement guidePathPlacement(SeededRandom& random)
 Placement variedPlacement(SeededRandom& random)
 {
     Placement p;
-    p.strokeHeight = random.uniform(86.0, 128.0);
+    p.strokeHeight = random.uniform(88.0, 140.0);
     p.widthFactor = random.uniform(0.8, 1.2);
     p.slant = random.uniform(-0.2, 0.35);
     p.rotation = random.uniform(-0.12, 0.12);

@@ -15,7 +15,7 @@ void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
         {"labels", "The IDX labels file belonging to an IDX images file.", "file"},
         {"pen",
          "Pen digits: a file of pen trajectories (.SEGMENT DIGIT ... .PEN_DOWN ... .PEN_UP), plain or xz-compressed, "
-         "or a folder of such files. With --data both sets are used.",
+         "or a folder of such files. With --data both sets are used (train: --render then defaults to pen,varied).",
          "source"},
         {"part",
          "training (four of every five digits; pen digits: the writers other than 5, 10, 15 ...), heldout (every "

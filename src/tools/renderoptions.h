@@ -16,6 +16,11 @@
 // the ways users fill the tablet.
 constexpr const char* defaultTrainingRecipe = "pen,pen,pen,tablet,tablet,tablet";
 
+// Beside pen digits, pictures are drawn once centred and once varied as pen
+// digits are: more copies or tablet-style ones would outweigh the real
+// handwriting.
+constexpr const char* defaultMixedRecipe = "pen,varied";
+
 // Pen digits are drawn once at the guide's size and three times varied: the
 // plain drawing keeps each writer's own shape, the varied ones the ways the
 // same hand draws it another time.

@@ -53,7 +53,7 @@ int runTrain(const QStringList& arguments)
             throw UsageError("--method is hinge, logistic or loop, not \"" + method.toStdString() + "\"");
         const int passes = parser.isSet("passes") ? int(integerOption(parser, "passes", 1, 100000))
                                                   : (method == "loop" ? 1 : 30);
-        const RenderRecipe recipe = renderRecipe(parser);
+        const RenderRecipe recipe = renderRecipe(parser, "render", usesPenDigits(parser) ? defaultMixedRecipe : nullptr);
         const RenderRecipe penRecipe = renderRecipe(parser, "pen-render");
         if (usesPenDigits(parser) &&
             std::count(penRecipe.renderings.begin(), penRecipe.renderings.end(), Rendering::Fitted))
