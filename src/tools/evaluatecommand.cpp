@@ -14,19 +14,32 @@ int runEvaluate(const QStringList& arguments)
         "Measures a folder of weight files on labelled digits: accuracy, accuracy per digit\n"
         "and the confusion matrix, answered as the window's Response answers.");
     addDataOptions(parser, "heldout");
-    addRenderOptions(parser, "pen");
+    addRenderOptions(parser, "pen");  // pen digits: guide unless --render is given
     parser.addOptions({
         {"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."},
         {"plot", "Also draw the confusion matrix and the ten weight maps into this PNG file.", "file"},
     });
     return runCommand(parser, arguments, [&] {
-        RenderRecipe recipe = renderRecipe(parser);
+        if (usesPictures(parser) && usesPenDigits(parser))
+            throw UsageError("evaluate measures one set at a time: give --data or --pen, not both");
+        const bool pen = usesPenDigits(parser);
+        RenderRecipe recipe = renderRecipe(parser, "render", pen ? "guide" : nullptr);
         // A different stream of placements from training's, even with the same seed number.
         recipe.seed = ~recipe.seed;
         NeuronBank bank = loadBank(parser.value("weights").toStdString());
-        const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
-        const SampleSet set = buildSampleSet(selection.digits, recipe);
-        printOut(describeSelection(selection) + ", drawn as " + parser.value("render").toStdString() + "\n\n");
+        SampleSet set;
+        std::string description;
+        if (pen) {
+            const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
+            set = buildSampleSet(selection.digits, recipe);
+            description = describeSelection(selection);
+        } else {
+            const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
+            set = buildSampleSet(selection.digits, recipe);
+            description = describeSelection(selection);
+        }
+        const QString drawnAs = pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
+        printOut(description + ", drawn as " + drawnAs.toStdString() + "\n\n");
         const Evaluation evaluation = evaluate(bank, set);
         printOut(evaluationTable(evaluation));
         if (parser.isSet("plot")) {

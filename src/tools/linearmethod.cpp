@@ -6,6 +6,7 @@
 
 #include "progress.h"
 #include "seededrandom.h"
+#include "steadymath.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ LinearReport trainLinear(NeuronBank& bank, const SampleSet& set, const LinearOpt
             std::swap(order[i - 1], order[random.below(i)]);
         // The step shrinks along a half cosine to a tenth, so the last passes settle.
         const double progressShare = options.passes > 1 ? double(pass) / (options.passes - 1) : 1.0;
-        const float rate = float(options.learningRate * (0.1 + 0.9 * 0.5 * (1 + std::cos(M_PI * progressShare))));
+        const float rate = float(options.learningRate * (0.1 + 0.9 * 0.5 * (1 + steady::cos(steady::pi * progressShare))));
         double lossSum = 0.0;
         for (std::size_t start = 0; start < count; start += std::size_t(options.batchSize)) {
             const std::size_t end = std::min(count, start + std::size_t(options.batchSize));

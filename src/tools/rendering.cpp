@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "skeleton.h"
+#include "steadymath.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void stampDisc(TabletImage& tablet, double cx, double cy)
 // 0.04 pixels, which no cell count notices.
 void stampSegment(TabletImage& tablet, double ax, double ay, double bx, double by)
 {
-    const double length = std::hypot(bx - ax, by - ay);
+    const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
     const int steps = std::max(1, int(std::ceil(length / 1.5)));
     for (int i = 0; i <= steps; ++i) {
         const double t = double(i) / steps;
@@ -102,6 +103,32 @@ Placement randomPlacement(SeededRandom& random)
     p.rotation = random.uniform(-0.1, 0.1);
     p.horizontalShift = random.uniform(0.2, 0.8);
     p.verticalShift = random.uniform(0.2, 0.8);
+    return p;
+}
+
+Placement guidePlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(110.0, 140.0) - PenWidth;
+    return p;
+}
+
+Placement guidePathPlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(110.0, 140.0);
+    return p;
+}
+
+Placement variedPlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(88.0, 140.0);
+    p.widthFactor = random.uniform(0.8, 1.2);
+    p.slant = random.uniform(-0.2, 0.35);
+    p.rotation = random.uniform(-0.12, 0.12);
+    p.horizontalShift = random.uniform(0.35, 0.65);
+    p.verticalShift = random.uniform(0.35, 0.65);
     return p;
 }
 
@@ -193,13 +220,88 @@ PenPath penPathOf(const DigitImage& image)
     return path;
 }
 
+PenPath penPathOf(const PenDigit& digit)
+{
+    PenPath path;
+    int left = digit.strokes.front().front().x, right = left;
+    int bottom = digit.strokes.front().front().y, top = bottom;
+    for (const PenStroke& stroke : digit.strokes)
+        for (const PenPoint& p : stroke) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+    const double centreX = (left + right) / 2.0;
+    const double centreY = (bottom + top) / 2.0;
+    const double unit = 1.0 / std::max(1, top - bottom);
+    // The tablet's y grows upwards, the picture's downwards.
+    auto x = [&](const PenPoint& p) { return (p.x - centreX) * unit; };
+    auto y = [&](const PenPoint& p) { return (centreY - p.y) * unit; };
+    for (const PenStroke& stroke : digit.strokes) {
+        const std::size_t before = path.size();
+        for (std::size_t i = 1; i < stroke.size(); ++i)
+            if (stroke[i].x != stroke[i - 1].x || stroke[i].y != stroke[i - 1].y)
+                path.push_back({x(stroke[i - 1]), y(stroke[i - 1]), x(stroke[i]), y(stroke[i])});
+        // A stroke that never moves is a dot.
+        if (path.size() == before)
+            path.push_back({x(stroke[0]), y(stroke[0]), x(stroke[0]), y(stroke[0])});
+    }
+    return path;
+}
+
+PenPath wavered(const PenPath& path, SeededRandom& random, double amount)
+{
+    if (path.empty())
+        return path;
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (const PenSegment& s : path) {
+        left = std::min({left, s.ax, s.bx});
+        right = std::max({right, s.ax, s.bx});
+        top = std::min({top, s.ay, s.by});
+        bottom = std::max({bottom, s.ay, s.by});
+    }
+    // Offsets at the corners and middles of the path's box, blended bilinearly
+    // in between: smooth, so a stroke bends but never breaks.
+    constexpr int grid = 3;
+    double offsetX[grid][grid], offsetY[grid][grid];
+    for (int i = 0; i < grid; ++i)
+        for (int j = 0; j < grid; ++j) {
+            offsetX[i][j] = random.uniform(-amount, amount);
+            offsetY[i][j] = random.uniform(-amount, amount);
+        }
+    const double width = std::max(1e-9, right - left);
+    const double height = std::max(1e-9, bottom - top);
+    auto move = [&](double& x, double& y) {
+        const double gx = (x - left) / width * (grid - 1);
+        const double gy = (y - top) / height * (grid - 1);
+        const int i = std::min(grid - 2, std::max(0, int(gx)));
+        const int j = std::min(grid - 2, std::max(0, int(gy)));
+        const double fx = gx - i;
+        const double fy = gy - j;
+        auto blend = [&](const double (&o)[grid][grid]) {
+            return (1 - fy) * ((1 - fx) * o[i][j] + fx * o[i + 1][j]) + fy * ((1 - fx) * o[i][j + 1] + fx * o[i + 1][j + 1]);
+        };
+        const double dx = blend(offsetX);
+        const double dy = blend(offsetY);
+        x += dx;
+        y += dy;
+    };
+    PenPath result = path;
+    for (PenSegment& s : result) {
+        move(s.ax, s.ay);
+        move(s.bx, s.by);
+    }
+    return result;
+}
+
 TabletImage drawPenPath(const PenPath& path, const Placement& placement)
 {
     TabletImage tablet;
     if (path.empty())
         return tablet;
-    const double cosA = std::cos(placement.rotation);
-    const double sinA = std::sin(placement.rotation);
+    const double cosA = steady::cos(placement.rotation);
+    const double sinA = steady::sin(placement.rotation);
     auto transform = [&](double x, double y, double& tx, double& ty) {
         const double u = x * placement.strokeHeight * placement.widthFactor;
         const double v = y * placement.strokeHeight;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "digitimage.h"
+#include "pendigits.h"
 #include "seededrandom.h"
 #include "tabletimage.h"
 
@@ -28,6 +29,19 @@ Placement centredPlacement();
 // wide, slanted, slightly turned, anywhere that fits.
 Placement randomPlacement(SeededRandom& random);
 
+// The size users draw inside the tablet's guide: centred and upright, the
+// ink 110 to 140 pixels high (the pen's path 16 pixels less), as wide as the
+// digit's own proportions make it.
+Placement guidePlacement(SeededRandom& random);
+
+// Centred and upright with the pen's path, not the ink, 110 to 140 pixels high.
+Placement guidePathPlacement(SeededRandom& random);
+
+// A hand's variation inside the guide: guide sizes a little either way,
+// narrower or wider, slanted either way, slightly turned, a few pixels off
+// centre.
+Placement variedPlacement(SeededRandom& random);
+
 // The image's ink (levels of 128 and more) scaled without distortion so its
 // bounding box fits a 100 x 120 box centred on the tablet. A pure
 // black-and-white picture of the tablet's own size comes out as it went in.
@@ -43,6 +57,14 @@ using PenPath = std::vector<PenSegment>;
 // The centre lines of the image's strokes (ink levels of 128 and more,
 // thinned to one pixel). Empty for an image without ink.
 PenPath penPathOf(const DigitImage& image);
+
+// The strokes of a pen digit as the pen's path, upside up: each stroke's
+// points joined in writing order, a single point a dot.
+PenPath penPathOf(const PenDigit& digit);
+
+// The path bent by a smooth random displacement, at most amount of its height
+// anywhere: a hand that wavers. Joined segments stay joined.
+PenPath wavered(const PenPath& path, SeededRandom& random, double amount);
 
 // The path drawn with the tablet's 16-pixel round pen at placement, shrunk
 // where it would not fit the tablet. An empty path gives a blank tablet.

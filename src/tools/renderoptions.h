@@ -7,6 +7,7 @@
 #include <string>
 
 #include "digitimage.h"
+#include "pendigits.h"
 #include "sampleset.h"
 
 // Training draws every digit three times centred and three times at random
@@ -15,14 +16,32 @@
 // the ways users fill the tablet.
 constexpr const char* defaultTrainingRecipe = "pen,pen,pen,tablet,tablet,tablet";
 
-// Adds --data, --labels and --part (defaulting to defaultPart).
+// Beside pen digits, pictures are drawn once centred and once varied as pen
+// digits are: more copies or tablet-style ones would outweigh the real
+// handwriting.
+constexpr const char* defaultMixedRecipe = "pen,varied";
+
+// Pen digits are drawn once at the guide's size and three times varied: the
+// plain drawing keeps each writer's own shape, the varied ones the ways the
+// same hand draws it another time.
+constexpr const char* defaultPenRecipe = "guide,varied,varied,varied";
+
+// Adds --data, --labels, --pen and --part (defaulting to defaultPart).
 void addDataOptions(QCommandLineParser& parser, const char* defaultPart);
 
-// Adds --render (a comma-separated list of fitted, pen, tablet) and --seed.
+// Adds --render (a comma-separated list of renderings) and --seed.
 void addRenderOptions(QCommandLineParser& parser, const char* defaultRecipe);
 
-// The recipe the options name; UsageError for an unknown rendering or seed.
-RenderRecipe renderRecipe(const QCommandLineParser& parser);
+// The recipe the option (by default --render) names with --seed; UsageError
+// for an unknown rendering or seed. A fallback is used when the option is
+// not given and fallback is not null.
+RenderRecipe renderRecipe(const QCommandLineParser& parser, const QString& option = "render",
+                          const char* fallback = nullptr);
+
+// Which digits the options ask for: pen digits when --pen is given, labelled
+// pictures when --data is given, or ORMIQUENT_MNIST's when neither is.
+bool usesPictures(const QCommandLineParser& parser);
+bool usesPenDigits(const QCommandLineParser& parser);
 
 struct SetSelection {
     std::string source;
@@ -37,6 +56,21 @@ SetSelection selectDigits(const QCommandLineParser& parser, SetPart defaultPart)
 
 // "Read 10000 digits from X; using the 8000 of the training part".
 std::string describeSelection(const SetSelection& selection);
+
+struct PenSelection {
+    std::string source;
+    std::size_t sourceCount = 0;
+    SetPart part = SetPart::Training;
+    PenDigitSet digits;
+};
+
+// Reads the pen digits --pen names and keeps the writers of the part asked
+// for. DataError for an unreadable file or an empty part, UsageError for a
+// bad --part.
+PenSelection selectPenDigits(const QCommandLineParser& parser, SetPart defaultPart);
+
+// "Read 7494 pen digits from X; using the 5994 of the training writers".
+std::string describeSelection(const PenSelection& selection);
 
 // "2.41 s".
 std::string formatSeconds(double seconds);

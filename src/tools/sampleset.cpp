@@ -6,6 +6,29 @@
 #include "rendering.h"
 #include "tabletimage.h"
 
+namespace {
+
+// How far a varied drawing wavers, as a share of its height.
+constexpr double waver = 0.04;
+
+TabletImage drawAs(Rendering rendering, const PenPath& path, SeededRandom& random)
+{
+    switch (rendering) {
+    case Rendering::Pen: return drawPenPath(path, centredPlacement());
+    case Rendering::Guide: return drawPenPath(path, guidePlacement(random));
+    case Rendering::GuidePath: return drawPenPath(path, guidePathPlacement(random));
+    case Rendering::Varied: {
+        const Placement placement = variedPlacement(random);
+        return drawPenPath(wavered(path, random, waver), placement);
+    }
+    case Rendering::Tablet: return drawPenPath(path, randomPlacement(random));
+    case Rendering::Fitted: break;
+    }
+    throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied or tablet");
+}
+
+} // namespace
+
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 {
     SampleSet result;
@@ -18,12 +41,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         // Thinning is the slow part: once per image, however often it is drawn.
         const PenPath path = drawsWithPen ? penPathOf(image) : PenPath{};
         for (Rendering rendering : recipe.renderings) {
-            TabletImage tablet;
-            switch (rendering) {
-            case Rendering::Fitted: tablet = renderFitted(image); break;
-            case Rendering::Pen: tablet = drawPenPath(path, centredPlacement()); break;
-            case Rendering::Tablet: tablet = drawPenPath(path, randomPlacement(random)); break;
-            }
+            const TabletImage tablet = rendering == Rendering::Fitted ? renderFitted(image) : drawAs(rendering, path, random);
             result.samples.push_back(sampleTablet(tablet));
             result.labels.push_back(image.label);
         }
@@ -32,15 +50,42 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
     return result;
 }
 
+SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
+{
+    if (std::find(recipe.renderings.begin(), recipe.renderings.end(), Rendering::Fitted) != recipe.renderings.end())
+        throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied or tablet");
+    SampleSet result;
+    result.samples.reserve(set.size() * recipe.renderings.size());
+    SeededRandom random(recipe.seed);
+    Progress progress("Drawing pen strokes on the tablet", set.size());
+    for (const PenDigit& digit : set) {
+        const PenPath path = penPathOf(digit);
+        for (Rendering rendering : recipe.renderings) {
+            result.samples.push_back(sampleTablet(drawAs(rendering, path, random)));
+            result.labels.push_back(digit.label);
+        }
+        progress.advance();
+    }
+    return result;
+}
+
+SampleSet joined(SampleSet a, const SampleSet& b)
+{
+    a.samples.insert(a.samples.end(), b.samples.begin(), b.samples.end());
+    a.labels.insert(a.labels.end(), b.labels.begin(), b.labels.end());
+    return a;
+}
+
 bool parseRendering(const std::string& text, Rendering& rendering)
 {
-    if (text == "fitted")
-        rendering = Rendering::Fitted;
-    else if (text == "pen")
-        rendering = Rendering::Pen;
-    else if (text == "tablet")
-        rendering = Rendering::Tablet;
-    else
-        return false;
-    return true;
+    static const std::pair<const char*, Rendering> names[] = {
+        {"fitted", Rendering::Fitted}, {"pen", Rendering::Pen},       {"guide", Rendering::Guide},
+        {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"tablet", Rendering::Tablet},
+    };
+    for (const auto& [name, value] : names)
+        if (text == name) {
+            rendering = value;
+            return true;
+        }
+    return false;
 }

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "digitimage.h"
+#include "pendigits.h"
 #include "sampler.h"
 
 // How an image reaches the tablet.
 enum class Rendering {
-    Fitted,  // the image's own strokes, scaled to fill the tablet
-    Pen,     // redrawn with the tablet's pen, centred and upright
-    Tablet,  // redrawn with the tablet's pen at a random size, place and slant
+    Fitted,    // the image's own strokes, scaled to fill the tablet (pictures only)
+    Pen,       // drawn with the tablet's pen, centred and upright, the path 100 pixels high
+    Guide,     // drawn centred and upright at the guide's size: ink 110 to 140 pixels high
+    GuidePath, // drawn centred and upright, the pen's path 110 to 140 pixels high
+    Varied,    // drawn in the guide as hands vary: size, width, slant, turn, place, wavering
+    Tablet,    // drawn at a random size and place (small or off centre) and slant
 };
 
 struct RenderRecipe {
@@ -33,5 +37,14 @@ struct SampleSet {
 // image together. The same recipe gives the same samples.
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe);
 
-// Parses "fitted", "pen" or "tablet"; false for anything else.
+// Draws and samples every pen digit of set in order, the renderings of one
+// digit together. Throws DataError for a recipe with Fitted: strokes have no
+// picture to fit. The same recipe gives the same samples.
+SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe);
+
+// The samples of b after those of a.
+SampleSet joined(SampleSet a, const SampleSet& b);
+
+// Parses "fitted", "pen", "guide", "guidepath", "varied" or "tablet"; false
+// for anything else.
 bool parseRendering(const std::string& text, Rendering& rendering);

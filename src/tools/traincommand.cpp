@@ -1,6 +1,8 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include "commandline.h"
 #include "commands.h"
 #include "datasource.h"
@@ -41,6 +43,8 @@ int runTrain(const QStringList& arguments)
          "from", "zero"},
         {"l2", "hinge and logistic: penalty on the squared weights (default 0.001 for hinge, 0.0001 for logistic).",
          "weight"},
+        {"pen-render", "How each pen digit reaches the tablet, as --render (which draws the --data digits).", "list",
+         defaultPenRecipe},
         {"out", "Folder for the weight files (created if missing).", "dir", "."},
     });
     return runCommand(parser, arguments, [&] {
@@ -49,7 +53,11 @@ int runTrain(const QStringList& arguments)
             throw UsageError("--method is hinge, logistic or loop, not \"" + method.toStdString() + "\"");
         const int passes = parser.isSet("passes") ? int(integerOption(parser, "passes", 1, 100000))
                                                   : (method == "loop" ? 1 : 30);
-        const RenderRecipe recipe = renderRecipe(parser);
+        const RenderRecipe recipe = renderRecipe(parser, "render", usesPenDigits(parser) ? defaultMixedRecipe : nullptr);
+        const RenderRecipe penRecipe = renderRecipe(parser, "pen-render");
+        if (usesPenDigits(parser) &&
+            std::count(penRecipe.renderings.begin(), penRecipe.renderings.end(), Rendering::Fitted))
+            throw UsageError("--pen-render cannot use fitted: pen strokes have no picture to fit");
         double l2 = method == "hinge" ? 1e-3 : 1e-4;
         if (parser.isSet("l2")) {
             bool ok = false;
@@ -62,12 +70,25 @@ int runTrain(const QStringList& arguments)
         // bad input never leaves new weight files behind.
         QElapsedTimer clock;
         clock.start();
-        const SetSelection selection = selectDigits(parser, SetPart::Training);
+        SetSelection pictures;
+        PenSelection pen;
+        if (usesPictures(parser))
+            pictures = selectDigits(parser, SetPart::Training);
+        if (usesPenDigits(parser))
+            pen = selectPenDigits(parser, SetPart::Training);
         NeuronBank bank = startingBank(parser.value("start"));
-        const SampleSet set = buildSampleSet(selection.digits, recipe);
+        SampleSet set;
+        if (usesPictures(parser)) {
+            set = buildSampleSet(pictures.digits, recipe);
+            printOut(describeSelection(pictures) + ", " + std::to_string(set.size()) + " tablet drawings\n");
+        }
+        if (usesPenDigits(parser)) {
+            const SampleSet penSet = buildSampleSet(pen.digits, penRecipe);
+            printOut(describeSelection(pen) + ", " + std::to_string(penSet.size()) + " tablet drawings\n");
+            set = joined(std::move(set), penSet);
+        }
         const double drawingSeconds = clock.elapsed() / 1000.0;
-        printOut(describeSelection(selection) + ", " + std::to_string(set.size()) + " tablet drawings (" +
-                 formatSeconds(drawingSeconds) + ")\n");
+        printOut("Drew " + std::to_string(set.size()) + " tablet drawings (" + formatSeconds(drawingSeconds) + ")\n");
 
         clock.restart();
         std::string result;

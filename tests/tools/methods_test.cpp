@@ -181,3 +181,28 @@ TEST_F(ToolsTest, trainCommand_sameSeedWritesSameFiles)
         }
     }
 }
+
+TEST_F(ToolsTest, trainCommand_picturesAndPenDigitsInOneRun)
+{
+    writeMnistPackage(path("mnist"), 5); // 40 for training
+    ASSERT_TRUE(writeFile(path("pen.tra.xz"), xzCompressed(penDigitsFile(10)))); // 8 writers, 16 digits
+    const QStringList common = {"train", "--passes", "2", "--render", "pen", "--pen-render", "guide,varied"};
+    const CommandResult both =
+        runCaught(runTrain, common + QStringList{"--data", path("mnist"), "--pen", path("pen.tra.xz"), "--out", path("both")});
+    ASSERT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_NE(both.out.find("Drew 72 tablet drawings"), std::string::npos) << both.out;
+    EXPECT_EQ(weightFilesIn(path("both")).size(), 10);
+
+    // --pen alone leaves the pictures out, even with ORMIQUENT_MNIST set.
+    qputenv("ORMIQUENT_MNIST", path("mnist").toLocal8Bit());
+    const CommandResult pen = runCaught(runTrain, common + QStringList{"--pen", path("pen.tra.xz"), "--out", path("pen")});
+    qunsetenv("ORMIQUENT_MNIST");
+    ASSERT_EQ(pen.exitCode, 0) << pen.err;
+    EXPECT_NE(pen.out.find("Drew 32 tablet drawings"), std::string::npos) << pen.out;
+
+    // The held-out writers (5 and 10) are measured, drawn at the guide's size by default.
+    const CommandResult measured = runCaught(runEvaluate, {"evaluate", "--pen", path("pen.tra.xz"), "--weights", path("pen")});
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_NE(measured.out.find("using the 4 of the held-out writers"), std::string::npos) << measured.out;
+    EXPECT_NE(measured.out.find("drawn as guide"), std::string::npos) << measured.out;
+}

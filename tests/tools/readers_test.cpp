@@ -1,9 +1,10 @@
 // Reading labelled digits: the mnist package, IDX files and image folders,
-// and the deterministic split into training and held-out parts.
+// pen digits, and the deterministic split into training and held-out parts.
 
 #include "toolstest.h"
 
 #include "datasource.h"
+#include "pendigits.h"
 #include "fixtures.h"
 
 TEST_F(ToolsTest, mnistPackage_readsEveryDigitWithItsLabel)
@@ -69,4 +70,49 @@ TEST(Split, everyFifthDigitOfTheSetIsHeldOut)
     for (const DigitImage& image : training)
         EXPECT_NE(image.ink[0] % 5, 4);
     EXPECT_EQ(selectPart(set, SetPart::All).size(), 15u);
+}
+
+TEST_F(ToolsTest, penDigits_readLabelsWritersAndStrokes_plainOrXz)
+{
+    const QByteArray text = penDigitsFile(2);
+    ASSERT_TRUE(writeFile(path("pen.tra"), text));
+    ASSERT_TRUE(writeFile(path("pen.tra.xz"), xzCompressed(text)));
+    for (const char* name : {"pen.tra", "pen.tra.xz"}) {
+        SCOPED_TRACE(name);
+        const PenDigitSet set = readPenDigits(path(name).toStdString());
+        ASSERT_EQ(set.size(), 4u);
+        EXPECT_EQ(set[0].label, 1);
+        EXPECT_EQ(set[1].label, 7);
+        EXPECT_EQ(set[2].writer, 2);
+        ASSERT_EQ(set[1].strokes.size(), 2u);
+        ASSERT_EQ(set[1].strokes[1].size(), 2u);
+        EXPECT_EQ(set[1].strokes[1][1].x, 150);
+        EXPECT_EQ(set[1].strokes[1][1].y, 100);
+        EXPECT_EQ(set[0].strokes[0].size(), 3u);
+    }
+}
+
+TEST_F(ToolsTest, penDigits_folderReadsEveryFileByName)
+{
+    ASSERT_TRUE(writeFile(path("pens/b.tra.xz"), xzCompressed(penDigitsFile(1))));
+    ASSERT_TRUE(writeFile(path("pens/a.tra"), penDigitText(0, 3, 9, {{{10, 10}}})));
+    const PenDigitSet set = readPenDigits(path("pens").toStdString());
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_EQ(set[0].label, 3); // a.tra first; its one stroke is a single point
+    EXPECT_EQ(set[0].writer, 9);
+    EXPECT_EQ(set[2].label, 7);
+}
+
+TEST(Split, penDigits_everyFifthWriterIsHeldOut_wholly)
+{
+    const PenDigitSet set = parsePenDigits(penDigitsFile(11), "pen.tra");
+    const PenDigitSet heldOut = selectWriters(set, SetPart::HeldOut);
+    const PenDigitSet training = selectWriters(set, SetPart::Training);
+    ASSERT_EQ(heldOut.size(), 4u); // writers 5 and 10, two digits each
+    EXPECT_EQ(heldOut[0].writer, 5);
+    EXPECT_EQ(heldOut[3].writer, 10);
+    EXPECT_EQ(training.size(), 18u);
+    for (const PenDigit& digit : training)
+        EXPECT_NE(digit.writer % 5, 0);
+    EXPECT_EQ(selectWriters(set, SetPart::All).size(), 22u);
 }

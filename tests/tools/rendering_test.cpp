@@ -5,6 +5,9 @@
 
 #include "imagefolder.h"
 #include "rendering.h"
+#include "sampleset.h"
+
+#include <cmath>
 
 namespace {
 
@@ -135,4 +138,109 @@ TEST(Rendering, randomPlacements_sameSeedSameDrawings)
     SeededRandom first(42), second(42);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(renderWithPen(bar, randomPlacement(first)).inked, renderWithPen(bar, randomPlacement(second)).inked);
+}
+
+namespace {
+
+// An "L" written with the pen: down the stem, then right along the foot.
+// The tablet's y grows upwards: the foot is at y = 100, below the stem's top.
+PenDigit penL()
+{
+    PenDigit digit;
+    digit.label = 4;
+    digit.writer = 1;
+    digit.strokes = {{{100, 400}, {100, 250}, {100, 100}, {200, 100}}};
+    return digit;
+}
+
+// Ink pixels in the rows of the box's top and bottom quarters.
+std::pair<long, long> inkInTopAndBottomQuarters(const TabletImage& tablet, const InkBox& box)
+{
+    long top = 0, bottom = 0;
+    const int quarter = (box.bottom - box.top + 1) / 4;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = 0; x < TabletImage::width; ++x)
+            if (tablet.at(x, y)) {
+                top += y < box.top + quarter;
+                bottom += y > box.bottom - quarter;
+            }
+    return {top, bottom};
+}
+
+} // namespace
+
+TEST(Rendering, penDigit_guide_uprightCentredAndInkOfGuideHeight)
+{
+    SeededRandom random(3);
+    for (int i = 0; i < 20; ++i) {
+        const TabletImage tablet = drawPenPath(penPathOf(penL()), guidePlacement(random));
+        const InkBox box = inkBoxOf(tablet);
+        const int height = box.bottom - box.top + 1;
+        EXPECT_GE(height, 110 - 1);
+        EXPECT_LE(height, 140 + 1);
+        // Proportions kept: the L is a third as wide as its path is high.
+        EXPECT_NEAR(box.right - box.left + 1 - 16, (height - 16) / 3.0, 2.0);
+        EXPECT_NEAR((box.left + box.right + 1) / 2.0, TabletImage::width / 2.0, 1.0);
+        EXPECT_NEAR((box.top + box.bottom + 1) / 2.0, TabletImage::height / 2.0, 1.0);
+        // The foot is drawn at the bottom, as written.
+        const auto [top, bottom] = inkInTopAndBottomQuarters(tablet, box);
+        EXPECT_GT(bottom, 2 * top);
+    }
+}
+
+TEST(Rendering, penDigit_guidePath_pathOfGuideHeight)
+{
+    SeededRandom random(4);
+    for (int i = 0; i < 20; ++i) {
+        const InkBox box = inkBoxOf(drawPenPath(penPathOf(penL()), guidePathPlacement(random)));
+        EXPECT_GE(box.bottom - box.top + 1, 110 + 16 - 1);
+        EXPECT_LE(box.bottom - box.top + 1, 140 + 16 + 1);
+    }
+}
+
+TEST(Rendering, penDigit_singlePointStroke_isADot)
+{
+    PenDigit dot = penL();
+    dot.strokes.push_back({{300, 400}});
+    dot.strokes.push_back({{300, 100}, {300, 100}});
+    const PenPath path = penPathOf(dot);
+    ASSERT_EQ(path.size(), 5u);
+    EXPECT_EQ(path[3].ax, path[3].bx);
+    EXPECT_EQ(path[4].ay, path[4].by);
+    EXPECT_GT(inkBoxOf(drawPenPath(path, centredPlacement())).pixels, 0);
+}
+
+TEST(Rendering, wavered_bendsWithinItsAmount_andKeepsStrokesJoined)
+{
+    const PenPath path = penPathOf(penL());
+    SeededRandom first(5), second(5);
+    const PenPath bent = wavered(path, first, 0.04);
+    const PenPath again = wavered(path, second, 0.04);
+    ASSERT_EQ(bent.size(), path.size());
+    ASSERT_EQ(again.size(), path.size());
+    for (std::size_t i = 0; i < path.size(); ++i)
+        EXPECT_TRUE(bent[i].ax == again[i].ax && bent[i].ay == again[i].ay && bent[i].bx == again[i].bx &&
+                    bent[i].by == again[i].by);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        largest = std::max({largest, std::fabs(bent[i].ax - path[i].ax), std::fabs(bent[i].ay - path[i].ay)});
+        EXPECT_LE(std::fabs(bent[i].bx - path[i].bx), 0.04);
+        if (i > 0) {
+            EXPECT_EQ(bent[i].ax, bent[i - 1].bx);
+            EXPECT_EQ(bent[i].ay, bent[i - 1].by);
+        }
+    }
+    EXPECT_LE(largest, 0.04);
+    EXPECT_GT(largest, 0.0);
+}
+
+TEST(Rendering, penDigits_cannotBeFitted)
+{
+    RenderRecipe recipe;
+    recipe.renderings = {Rendering::Guide, Rendering::Fitted};
+    EXPECT_THROW(buildSampleSet(PenDigitSet{penL()}, recipe), DataError);
+    recipe.renderings = {Rendering::Guide, Rendering::Varied, Rendering::Tablet};
+    const SampleSet set = buildSampleSet(PenDigitSet{penL()}, recipe);
+    EXPECT_EQ(set.size(), 3u);
+    EXPECT_EQ(set.labels, (std::vector<int>{4, 4, 4}));
 }
