@@ -1,11 +1,17 @@
 // The program: the application, the main window Form1, the event loop.
 #include <QApplication>
+#include <QIcon>
 
 #include "uMain.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Docks and task switchers match the window to its menu entry by this
+    // name: the installed desktop entry is org.example.ormiquent.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ormiquent"));
+    // A PNG, not the SVG: Qt's SVG plugin may be missing where it runs.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ormiquent-256.png")));
     TForm1 Form1;  // FormCreate runs here, before the window is shown
     QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
