@@ -10,8 +10,11 @@ int main(int argc, char* argv[])
     // Docks and task switchers match the window to its menu entry by this
     // name: the installed desktop entry is org.example.ormiquent.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ormiquent"));
-    // A PNG, not the SVG: Qt's SVG plugin may be missing where it runs.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ormiquent-256.png")));
+    // PNGs, not the SVG: Qt's SVG plugin may be missing where it runs.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
     TForm1 Form1;  // FormCreate runs here, before the window is shown
     QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
