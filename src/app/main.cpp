@@ -8,8 +8,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     // Docks and task switchers match the window to its menu entry by this
-    // name: the installed desktop entry is org.example.ormiquent.desktop.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ormiquent"));
+    // name (on X11 by WM_CLASS, the program's name, as the entry says).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORMIQUENT_APP_ID));
     // PNGs, not the SVG: Qt's SVG plugin may be missing where it runs.
     QIcon icon;
     for (int size : {16, 32, 48, 64})
