@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The launcher, installed in a throw-away prefix with a stand-in program that
+# records where it ran and with which arguments. Every path has a space in it.
+#
+# Usage: launcher_test.sh PATH/TO/packaging/ormiquent.sh
+set -euo pipefail
+shopt -s nullglob
+
+launcher=$(realpath "$1")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $case_name: $*" >&2
+  failures=$((failures + 1))
+}
+
+# An installed layout: bin/ormiquent, bin/Ormiquent, share/ormiquent/weights.
+prefix="$root/pre fix"
+mkdir -p "$prefix/bin" "$prefix/share/ormiquent/weights"
+cp "$launcher" "$prefix/bin/ormiquent"
+cat >"$prefix/bin/Ormiquent" <<'EOF'
+#!/bin/sh
+pwd >"$RECORD"
+for a in "$@"; do printf '%s\n' "$a" >>"$RECORD"; done
+EOF
+chmod +x "$prefix/bin/ormiquent" "$prefix/bin/Ormiquent"
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  printf 'default %s' "$n" >"$prefix/share/ormiquent/weights/$n.hlt"
+done
+export RECORD="$root/record"
+
+# Runs the launcher with a clean environment plus the given assignments; its
+# exit status in $status, its errors in $root/stderr.
+# Usage: launch VAR=VALUE... -- ARGS...
+launch() {
+  local env=(PATH=/usr/bin:/bin RECORD="$RECORD")
+  while [ "$1" != -- ]; do env+=("$1"); shift; done
+  shift
+  rm -f "$RECORD"
+  status=0
+  env -i "${env[@]}" "${launcher_path:-$prefix/bin/ormiquent}" "$@" 2>"$root/stderr" || status=$?
+}
+
+# The program ran in $1 with the arguments $2...
+expect_ran_in() {
+  local dir=$1
+  shift
+  if [ "$status" != 0 ] || [ ! -f "$RECORD" ]; then
+    fail "the program did not run (status $status): $(cat "$root/stderr")"
+    return
+  fi
+  diff <(printf '%s\n' "$(cd "$dir" && pwd -P)" "$@") "$RECORD" >/dev/null \
+    || fail "ran as: $(tr '\n' '|' <"$RECORD"), expected in $dir with: $*"
+}
+
+# $1 holds exactly the ten default weight files.
+expect_defaults_in() {
+  local n
+  for n in 0 1 2 3 4 5 6 7 8 9; do
+    cmp -s "$prefix/share/ormiquent/weights/$n.hlt" "$1/$n.hlt" || fail "$n.hlt is not the default"
+  done
+  local all=("$1"/* "$1"/.[!.]*)
+  [ "${#all[@]}" = 10 ] || fail "$1 holds: ${all[*]##*/}"
+}
+
+case_name="empty home: folder made, defaults copied, arguments passed"
+home="$root/home one"
+mkdir "$home"
+# shellcheck disable=SC2016  # a literal $ and * that no shell may expand
+odd='$x *'
+launch HOME="$home" -- "a b" "" "$odd"
+expect_defaults_in "$home/.local/share/ormiquent"
+expect_ran_in "$home/.local/share/ormiquent" "a b" "" "$odd"
+
+case_name="second start keeps what the program saved"
+printf 'trained' >"$home/.local/share/ormiquent/4.hlt"
+launch HOME="$home" --
+[ "$(cat "$home/.local/share/ormiquent/4.hlt")" = trained ] || fail "4.hlt was replaced"
+expect_ran_in "$home/.local/share/ormiquent"
+
+case_name="one file of the ten is enough to keep the folder as it is"
+home="$root/home two"
+mkdir -p "$home/.local/share/ormiquent"
+printf 'mine' >"$home/.local/share/ormiquent/7.hlt"
+launch HOME="$home" --
+[ "$(ls -A "$home/.local/share/ormiquent")" = 7.hlt ] || fail "defaults were copied beside 7.hlt"
+[ "$(cat "$home/.local/share/ormiquent/7.hlt")" = mine ] || fail "7.hlt was replaced"
+
+case_name="XDG_DATA_HOME is honoured"
+home="$root/home three"
+mkdir "$home"
+launch HOME="$home" XDG_DATA_HOME="$root/data home" --
+expect_defaults_in "$root/data home/ormiquent"
+expect_ran_in "$root/data home/ormiquent"
+[ ! -e "$home/.local" ] || fail "the folder was made under HOME too"
+
+case_name="a relative XDG_DATA_HOME is ignored"
+launch HOME="$home" XDG_DATA_HOME="relative" --
+expect_ran_in "$home/.local/share/ormiquent"
+
+case_name="ORMIQUENT_HOME wins over XDG_DATA_HOME"
+launch HOME="$home" XDG_DATA_HOME="$root/data home" ORMIQUENT_HOME="$root/own folder" --
+expect_defaults_in "$root/own folder"
+expect_ran_in "$root/own folder"
+
+case_name="started through a link elsewhere, the installed files are still found"
+mkdir "$root/link dir"
+ln -s "$prefix/bin/ormiquent" "$root/link dir/ormiquent"
+launcher_path="$root/link dir/ormiquent" launch HOME="$root/home four" -- x
+expect_defaults_in "$root/home four/.local/share/ormiquent"
+expect_ran_in "$root/home four/.local/share/ormiquent" x
+
+case_name="program and defaults from the overrides a source tree uses"
+mkdir -p "$root/tree/weights"
+cp "$prefix/bin/Ormiquent" "$root/tree/Program"
+printf 'tree' >"$root/tree/weights/0.hlt"
+for n in 1 2 3 4 5 6 7 8 9; do printf 'tree %s' "$n" >"$root/tree/weights/$n.hlt"; done
+launch HOME="$root/home five" ORMIQUENT_PROGRAM="$root/tree/Program" \
+  ORMIQUENT_WEIGHTS="$root/tree/weights" --
+[ "$(cat "$root/home five/.local/share/ormiquent/0.hlt")" = tree ] || fail "0.hlt is not the tree's"
+expect_ran_in "$root/home five/.local/share/ormiquent"
+
+case_name="no default weights: said so, the program still starts"
+launch HOME="$root/home six" ORMIQUENT_WEIGHTS="$root/nowhere" --
+grep -q "no default weights" "$root/stderr" || fail "no message: $(cat "$root/stderr")"
+expect_ran_in "$root/home six/.local/share/ormiquent"
+[ -z "$(ls -A "$root/home six/.local/share/ormiquent")" ] || fail "files appeared"
+
+case_name="a folder that cannot be made: an error, and the program does not start"
+touch "$root/plain file"
+launch HOME="$root/home seven" ORMIQUENT_HOME="$root/plain file/ormiquent" --
+[ "$status" != 0 ] || fail "the launcher succeeded"
+[ ! -e "$RECORD" ] || fail "the program ran"
+grep -q "cannot make the working folder" "$root/stderr" || fail "message: $(cat "$root/stderr")"
+
+case_name="a copy that fails leaves no weight files behind"
+# A directory where the fifth part file should go makes its copy fail.
+home="$root/home eight"
+mkdir -p "$home/.local/share/ormiquent/.4.hlt.part"
+launch HOME="$home" --
+[ "$status" != 0 ] || fail "the launcher succeeded"
+[ ! -e "$RECORD" ] || fail "the program ran"
+left=("$home/.local/share/ormiquent"/?.hlt)
+[ "${#left[@]}" = 0 ] || fail "weight files were left: ${left[*]##*/}"
+grep -q "cannot copy the default weights" "$root/stderr" || fail "message: $(cat "$root/stderr")"
+
+if [ "$failures" != 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "launcher: PASS"

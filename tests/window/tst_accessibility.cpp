@@ -1,0 +1,115 @@
+// What a screen reader learns about the window: every control a user can see
+// has a name and a description, read through Qt's accessibility interfaces.
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "testsupport.h"
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { dir_ = std::make_unique<WorkingDirectory>(); }
+    void cleanup() { dir_.reset(); }
+
+    void control_roleNameAndDescription_data();
+    void control_roleNameAndDescription();
+    void everyVisibleControl_isNamedAndDescribed();
+    void tablet_saysTheMouseDrawsOnIt();
+    void answerLine_readsTheAnswers();
+
+private:
+    std::unique_ptr<WorkingDirectory> dir_;
+};
+
+void AccessibilityTest::control_roleNameAndDescription_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+
+    // A button's spoken name is its visible text, so both kinds of user
+    // speak of the same button.
+    QTest::newRow("tablet")      << "Image1"  << QAccessible::Client       << "Drawing tablet";
+    QTest::newRow("Clear")       << "Button1" << QAccessible::Button       << "Clear";
+    QTest::newRow("Response")    << "Button2" << QAccessible::Button       << "Response";
+    QTest::newRow("answer line") << "Edit1"   << QAccessible::EditableText << "Answer line";
+}
+
+void AccessibilityTest::control_roleNameAndDescription()
+{
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+
+    FakeBoxes boxes;
+    TForm1 form(&boxes);
+    QVERIFY(showAndWait(form));
+    auto* widget = form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(face);
+    QCOMPARE(face->role(), role);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QVERIFY(!face->text(QAccessible::Description).isEmpty());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        QCOMPARE(face->text(QAccessible::Name), button->text());
+}
+
+// A control added later without a name would be announced as nothing.
+void AccessibilityTest::everyVisibleControl_isNamedAndDescribed()
+{
+    FakeBoxes boxes;
+    TForm1 form(&boxes);
+    QVERIFY(showAndWait(form));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window);
+    QVERIFY(!window->text(QAccessible::Name).isEmpty());
+
+    int controls = 0;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget)
+                             || qobject_cast<QLineEdit*>(widget)
+                             || qobject_cast<Tablet*>(widget);
+        if (!control || !widget->isVisible())
+            continue;
+        ++controls;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(!face->text(QAccessible::Description).isEmpty(),
+                 qPrintable(widget->objectName()));
+    }
+    QCOMPARE(controls, 4);
+}
+
+void AccessibilityTest::tablet_saysTheMouseDrawsOnIt()
+{
+    FakeBoxes boxes;
+    TForm1 form(&boxes);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(form.Image1);
+    QVERIFY(face);
+    const QString description = face->text(QAccessible::Description);
+    QVERIFY2(description.contains("mouse") && description.contains("draw"),
+             qPrintable(description));
+}
+
+// The answer reaches a screen reader as the line's value; its name stays the
+// label, whatever the line holds.
+void AccessibilityTest::answerLine_readsTheAnswers()
+{
+    FakeBoxes boxes;
+    TForm1 form(&boxes);
+    QVERIFY(showAndWait(form));
+    form.Button2Click();
+    form.Button2Click();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(form.Edit1);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Value), QStringLiteral("00"));
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Answer line"));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
