@@ -62,7 +62,7 @@ void TNeyron::LoadFromFile(const std::string& name)
 {
     if (!fileExists(name))
         return;
-    WeightImage image = decodeWeights(readWholeFile(name), Weights.size(), name);
+    WeightImage image = readWeightFile(name, Weights.size());
     Header = image.header;
     Weights = std::move(image.weights);
 }

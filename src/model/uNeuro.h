@@ -38,12 +38,16 @@ public:
     void RandomizeWeights();
 
     // Reads Header and weights from the named file if it exists (a directory
-    // counts as missing). Throws FileError and keeps the neuron as it was if
-    // the file cannot be read or does not hold one weight per input.
+    // counts as missing, a dangling link does not). Throws FileError and
+    // keeps the neuron as it was if the file is not a regular one, cannot be
+    // read or does not hold one weight per input. Waits while another
+    // process saves the file.
     void LoadFromFile(const std::string& name);
 
     // Writes Header and weights to the named file, replacing it whole or not
-    // at all. Throws FileError ("Cannot create file ...") on failure.
+    // at all, through a symbolic link if it is one. Throws FileError
+    // ("Cannot create file ...") on failure. Waits while another process
+    // reads the file.
     void SaveToFile(const std::string& name) const;
 
     std::int32_t Header = 0;

@@ -24,6 +24,19 @@ std::uint64_t getLittleEndian(const unsigned char* in, std::size_t size)
     return value;
 }
 
+// Refuses a file of length bytes unless it holds expectedCount weights.
+void checkLength(std::uint64_t length, std::size_t expectedCount, const std::string& fileName)
+{
+    if (length < headerSize)
+        throw FileError("Weight file \"" + expandFileName(fileName) + "\" is too short: "
+                        + std::to_string(length) + " bytes, at least 4 are needed");
+    const std::uint64_t count = (length - headerSize) / weightSize;
+    if (count != expectedCount)
+        throw FileError("Weight file \"" + expandFileName(fileName) + "\" holds "
+                        + std::to_string(count) + " weights; the neuron has "
+                        + std::to_string(expectedCount));
+}
+
 } // namespace
 
 Bytes encodeWeights(std::int32_t header, const TFloats& weights)
@@ -41,14 +54,8 @@ Bytes encodeWeights(std::int32_t header, const TFloats& weights)
 
 WeightImage decodeWeights(const Bytes& bytes, std::size_t expectedCount, const std::string& fileName)
 {
-    if (bytes.size() < headerSize)
-        throw FileError("Weight file \"" + expandFileName(fileName) + "\" is too short: "
-                        + std::to_string(bytes.size()) + " bytes, at least 4 are needed");
-    const std::size_t count = (bytes.size() - headerSize) / weightSize;
-    if (count != expectedCount)
-        throw FileError("Weight file \"" + expandFileName(fileName) + "\" holds "
-                        + std::to_string(count) + " weights; the neuron has "
-                        + std::to_string(expectedCount));
+    checkLength(bytes.size(), expectedCount, fileName);
+    const std::size_t count = expectedCount;
 
     WeightImage image;
     image.header = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLittleEndian(bytes.data(), headerSize)));
@@ -58,6 +65,16 @@ WeightImage decodeWeights(const Bytes& bytes, std::size_t expectedCount, const s
         std::memcpy(&image.weights[i], &bits, sizeof bits);
     }
     return image;
+}
+
+WeightImage readWeightFile(const std::string& name, std::size_t expectedCount)
+{
+    FileReader file(name);
+    // The length decides before anything is read, so a file of the wrong
+    // size costs nothing however large it is; bytes after the last weight
+    // are never read.
+    checkLength(file.size(), expectedCount, name);
+    return decodeWeights(file.read(headerSize + weightSize * expectedCount), expectedCount, name);
 }
 
 std::string weightFileName(int digit)

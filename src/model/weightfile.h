@@ -21,5 +21,10 @@ Bytes encodeWeights(std::int32_t header, const TFloats& weights);
 // expectedCount weights.
 WeightImage decodeWeights(const Bytes& bytes, std::size_t expectedCount, const std::string& fileName);
 
+// Reads and decodes the named file under fileio's reading rules. Throws
+// FileError naming the file if it cannot be read or its length does not fit
+// exactly expectedCount weights; only the bytes those weights take are read.
+WeightImage readWeightFile(const std::string& name, std::size_t expectedCount);
+
 // The file name of digit n's weights: "0.hlt" ... "9.hlt".
 std::string weightFileName(int digit);

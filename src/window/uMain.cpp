@@ -12,6 +12,7 @@
 
 #include "decimalseparator.h"
 #include "errors.h"
+#include "fileio.h"
 #include "numberformat.h"
 #include "runtime.h"
 #include "weightfile.h"
@@ -118,6 +119,13 @@ void TForm1::reportErrors(const std::vector<std::string>& messages) noexcept
 void TForm1::FormCreate()
 {
     guarded([this] {
+        // Saves cut off by a crash leave their temporary files behind; this
+        // start is the first chance to clear them.
+        std::vector<std::string> names;
+        for (int n = 0; n < NeuronCount; ++n)
+            names.push_back(weightFileName(n));
+        removeSaveLeftovers(names);
+
         std::vector<std::string> failures;
         for (int n = 0; n < NeuronCount; ++n) {
             Neyrons[n] = std::make_unique<TNeyron>(InputCount);

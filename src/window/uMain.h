@@ -42,9 +42,10 @@ public:
     // row k, each 0..10.
     TSamples Samples{};
 
-    // Start-up: fill the bank and load the weight files, blank the tablet,
-    // widen the pen to 16, empty Edit1. A file that exists but cannot be
-    // loaded is reported; its neuron stays fresh and its file is kept.
+    // Start-up: clear leftovers of interrupted saves, fill the bank and load
+    // the weight files, blank the tablet, widen the pen to 16, empty Edit1.
+    // A file that exists but cannot be loaded is reported; its neuron stays
+    // fresh and its file is kept.
     void FormCreate();
     // Shut-down: save every neuron to its file and free it. A neuron whose file
     // failed to load is saved only if it was trained or re-randomised since.

@@ -1,5 +1,6 @@
 # Shared by the end-to-end scripts: run a script again inside its own Xvfb,
-# fail with a message, draw a "0", wait for the program to end.
+# fail with a message, draw a "0", answer an error box, wait for the program
+# to end.
 # shellcheck shell=bash
 
 fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
@@ -41,6 +42,31 @@ draw_zero() {
   done < <(awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
     r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }')
   xdotool mouseup 1
+}
+
+# Answers the error box that is up (its title matches $box_title): the
+# pointer over it gives it the keyboard (no window manager: focus follows the
+# pointer), Return is OK.
+answer_box() {
+  local box
+  box=$(timeout 20 xdotool search --sync --onlyvisible --name "$box_title" | head -n 1) \
+    || fail "no error box came up ($1)"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  echo "error box ($1): ${WIDTH}x$HEIGHT at $X,$Y"
+  if [ -n "${E2E_ARTIFACTS:-}" ]; then  # pictures of the boxes, to look at
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_ARTIFACTS/box-$1.png"
+  fi
+  # No --sync: it waits for a motion that never comes when the pointer is
+  # already there (both boxes come up centred in the same place).
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$box_title" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the error box ($1) did not close on Return"
 }
 
 # Starts the program in the background, its output in $E2E_WORK/program.log;

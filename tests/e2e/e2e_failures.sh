@@ -25,30 +25,6 @@ box_title='^Ormiquent$'  # the error box's caption: the executable's name
 
 start_program "$program"
 
-# Answers the error box that is up: the pointer over it gives it the
-# keyboard (no window manager: focus follows the pointer), Return is OK.
-answer_box() {
-  local box
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name "$box_title" | head -n 1) \
-    || fail "no error box came up ($1)"
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$box")"
-  echo "error box ($1): ${WIDTH}x$HEIGHT at $X,$Y"
-  if [ -n "${E2E_ARTIFACTS:-}" ]; then  # pictures of the boxes, to look at
-    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_ARTIFACTS/box-$1.png"
-  fi
-  # No --sync: it waits for a motion that never comes when the pointer is
-  # already there (both boxes come up centred in the same place).
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  sleep 0.3
-  xdotool key Return
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "$box_title" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the error box ($1) did not close on Return"
-}
-
 timeout 20 xdotool search --sync --onlyvisible --name "$box_title" >/dev/null \
   || fail "no error box came up at start-up"
 # The failed start-up is reported before the window is first shown.

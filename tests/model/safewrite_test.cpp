@@ -3,9 +3,11 @@
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "childprocess.h"
 #include "errors.h"
 #include "tempdir.h"
 #include "uNeuro.h"
@@ -18,32 +20,6 @@ TNeyron neuronFilledWith(double value, std::int32_t header)
     std::fill(n.Weights.begin(), n.Weights.end(), value);
     n.Header = header;
     return n;
-}
-
-// Runs body in a child process and returns what it wrote to the pipe.
-template <typename Body>
-std::string inChild(Body body)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const std::string result = body();
-        [[maybe_unused]] ssize_t ignored = ::write(fds[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return result;
 }
 
 } // namespace
@@ -65,7 +41,7 @@ struct Unwritable {
     const char* name;
     const char* setUp; // what stands in the way
     const char* target;
-    const char* systemText;
+    const char* reason;
 };
 
 void PrintTo(const Unwritable& c, std::ostream* os) { *os << c.name; }
@@ -75,26 +51,71 @@ class FailedSave : public TempDirTest, public ::testing::WithParamInterface<Unwr
 TEST_P(FailedSave, reportsPathAndReason_leavesNoTrace)
 {
     const std::string how = GetParam().setUp;
+    const std::string target = GetParam().target;
     if (how == "directory")
-        std::filesystem::create_directory(GetParam().target);
-    else
+        std::filesystem::create_directory(target);
+    else if (how == "file")
         writeBytes("plain", Bytes(3, 1));
+    else if (how == "fifo")
+        ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+    else if (how == "dangling link")
+        std::filesystem::create_symlink("elsewhere/8.hlt", target);
+    else if (how == "link loop") {
+        std::filesystem::create_symlink("loop", target);
+        std::filesystem::create_symlink(target, "loop");
+    } else if (how == "link to a fifo") {
+        ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+        std::filesystem::create_symlink("pipe", target);
+    }
     const std::size_t before = entryCount();
+    const std::string kind = kindOf(target);
 
     try {
-        neuronFilledWith(0.5, 0).SaveToFile(GetParam().target);
+        neuronFilledWith(0.5, 0).SaveToFile(target);
         FAIL() << "saved";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), std::string("Cannot create file \"") + dir_ + "/"
-                                             + GetParam().target + "\". " + GetParam().systemText);
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + dir_ + "/" + target + "\". " + GetParam().reason);
     }
     EXPECT_EQ(entryCount(), before);
+    EXPECT_EQ(kindOf(target), kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSave, ::testing::Values(
-    Unwritable{"directoryInTheWay", "directory", "8.hlt", "Is a directory"},
-    Unwritable{"pathThroughRegularFile", "file", "plain/8.hlt", "Not a directory"}),
+    Unwritable{"directoryInTheWay",      "directory",      "8.hlt",       "Is a directory"},
+    Unwritable{"pathThroughRegularFile", "file",           "plain/8.hlt", "Not a directory"},
+    Unwritable{"fifoInTheWay",           "fifo",           "8.hlt",       "Not a regular file"},
+    Unwritable{"linkToAFifo",            "link to a fifo", "8.hlt",       "Not a regular file"},
+    Unwritable{"danglingLink",           "dangling link",  "8.hlt",       "Symbolic link to a missing file"},
+    Unwritable{"linkLoop",               "link loop",      "8.hlt",       "Too many levels of symbolic links"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafeSave, throughSymbolicLinks_replacesTheTargetAndKeepsTheLinks)
+{
+    // 3.hlt -> link -> weights/three.hlt, the last link relative to its own folder.
+    std::filesystem::create_directory("weights");
+    neuronFilledWith(0.5, 1).SaveToFile("weights/three.hlt");
+    ASSERT_EQ(::chmod("weights/three.hlt", 0640), 0);
+    std::filesystem::create_symlink("weights/link", "3.hlt");
+    std::filesystem::create_symlink("three.hlt", "weights/link");
+
+    neuronFilledWith(-0.25, 2).SaveToFile("3.hlt");
+
+    EXPECT_EQ(kindOf("3.hlt"), "link to weights/link");
+    EXPECT_EQ(kindOf("weights/link"), "link to three.hlt");
+    TNeyron n(InputCount);
+    n.LoadFromFile("weights/three.hlt");
+    EXPECT_EQ(n.Header, 2);
+    EXPECT_EQ(n.Weights[0], -0.25);
+    struct stat st;
+    ASSERT_EQ(::stat("weights/three.hlt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entryCount(), 2u) << "no temporary file is left";
+    std::size_t inWeights = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("weights"))
+        ++inWeights;
+    EXPECT_EQ(inWeights, 2u) << "no temporary file is left";
+}
 
 TEST_F(SafeSave, fileSizeLimit_keepsOldFileByteForByte)
 {

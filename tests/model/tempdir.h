@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fileio.h"
@@ -38,6 +39,24 @@ protected:
     {
         std::ifstream in(name, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // What stands at name, without following a symbolic link: "missing",
+    // "file", "directory", "fifo", "socket" or "link to <its target>".
+    static std::string kindOf(const std::string& name)
+    {
+        struct stat st;
+        if (::lstat(name.c_str(), &st) != 0)
+            return "missing";
+        if (S_ISLNK(st.st_mode))
+            return "link to " + std::filesystem::read_symlink(name).string();
+        if (S_ISDIR(st.st_mode))
+            return "directory";
+        if (S_ISFIFO(st.st_mode))
+            return "fifo";
+        if (S_ISSOCK(st.st_mode))
+            return "socket";
+        return S_ISREG(st.st_mode) ? "file" : "other";
     }
 
     // Entries of the directory other than the given names: leftovers.

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
+#include "childprocess.h"
 #include "errors.h"
 #include "tempdir.h"
 #include "uNeuro.h"
@@ -151,6 +155,83 @@ TEST_F(WeightFile, unopenableFile_reportsPathAndSystemText)
                   "Cannot open file \"" + dir_ + "/7.hlt\". No such device or address");
     }
     ::close(fd);
+}
+
+// Loads the named file in a child, which a blocking open would leave
+// hanging: the message it threw, "loaded", or "timed out".
+std::string loadInChild(const std::string& name)
+{
+    return inChild([name] {
+        TNeyron n(InputCount);
+        try {
+            n.LoadFromFile(name);
+            return std::string("loaded");
+        } catch (const FileError& e) {
+            return std::string(e.what());
+        }
+    }, 20);
+}
+
+struct UnreadableName {
+    const char* name;
+    const char* setUp;
+    const char* reason;
+};
+
+void PrintTo(const UnreadableName& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableWeightFile : public TempDirTest, public ::testing::WithParamInterface<UnreadableName> {};
+
+TEST_P(UnreadableWeightFile, refusedAtOnceNamingTheFile_leftAsItIs)
+{
+    const std::string how = GetParam().setUp;
+    if (how == "fifo")
+        ASSERT_EQ(::mkfifo("5.hlt", 0644), 0);
+    else if (how == "link to a fifo") {
+        ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+        std::filesystem::create_symlink("pipe", "5.hlt");
+    } else if (how == "dangling link")
+        std::filesystem::create_symlink("gone/5.hlt", "5.hlt");
+    else if (how == "link loop") {
+        std::filesystem::create_symlink("loop", "5.hlt");
+        std::filesystem::create_symlink("5.hlt", "loop");
+    }
+    const std::string kind = kindOf("5.hlt");
+
+    EXPECT_EQ(loadInChild("5.hlt"), "Cannot open file \"" + dir_ + "/5.hlt\". " + GetParam().reason);
+    EXPECT_EQ(kindOf("5.hlt"), kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableWeightFile, ::testing::Values(
+    UnreadableName{"fifo",         "fifo",           "Not a regular file"},
+    UnreadableName{"linkToAFifo",  "link to a fifo", "Not a regular file"},
+    UnreadableName{"danglingLink", "dangling link",  "Symbolic link to a missing file"},
+    UnreadableName{"linkLoop",     "link loop",      "Too many levels of symbolic links"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WeightFile, hugeSparseFile_refusedFromItsLengthWithoutReadingIt)
+{
+    const int fd = ::open("3.hlt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+    ::close(fd);
+
+    const std::string message = inChild([] {
+        // Room for the test binary and a weight file, none for the gigabyte.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_AS, &limit);
+        TNeyron n(InputCount);
+        try {
+            n.LoadFromFile("3.hlt");
+            return std::string("loaded");
+        } catch (const FileError& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_EQ(message, "Weight file \"" + dir_ + "/3.hlt\" holds 134217727 weights; the neuron has 400");
 }
 
 TEST(WeightFileName, isDigitThenExtension)

@@ -1,12 +1,17 @@
 // The bank's start-up and shut-down against real files in a temporary
 // directory, and the mends (a file that fails to load is reported and
-// kept; every failed save is reported and the others are still saved).
+// kept; every failed save is reported and the others are still saved;
+// leftovers of interrupted saves are cleared at start-up).
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "testsupport.h"
 #include "weightfile.h"
@@ -21,6 +26,36 @@ TFloats someWeights(int seed)
     for (int i = 0; i < InputCount; ++i)
         weights[i] = (i % 7 - 3) * 0.0625 + seed * 1E-3;
     return weights;
+}
+
+// What stands at name, without following a link: "fifo", "file", "missing",
+// "link to <target>" or "other".
+QString kindOf(const QString& name)
+{
+    const QByteArray path = QFile::encodeName(name);
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("missing");
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t size = ::readlink(path.constData(), target, sizeof target);
+        return QStringLiteral("link to ") + QString::fromLocal8Bit(target, size < 0 ? 0 : int(size));
+    }
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    return S_ISREG(st.st_mode) ? QStringLiteral("file") : QStringLiteral("other");
+}
+
+// Sets name's modification time a minute back, as a leftover looks by the next start.
+bool ageByAMinute(const char* name)
+{
+    struct stat st;
+    if (::stat(name, &st) != 0)
+        return false;
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    times[0].tv_sec -= 60;
+    times[1].tv_sec -= 60;
+    return ::utimensat(AT_FDCWD, name, times, 0) == 0;
 }
 
 } // namespace
@@ -38,6 +73,9 @@ private slots:
     void unloadableFile_reportedKeptAndOthersLoad_data();
     void unloadableFile_reportedKeptAndOthersLoad();
     void unloadableFiles_allReportedInOneBox();
+    void notARegularFile_reportedAtOnceAndLeftAsItIs_data();
+    void notARegularFile_reportedAtOnceAndLeftAsItIs();
+    void leftoverOfAnInterruptedSave_removedAtStartUp();
     void unloadableFile_trainedNeuron_isSaved();
     void unloadableFile_newNet_isSaved();
     void failedSaves_allReported_othersSaved();
@@ -166,6 +204,61 @@ void LifecycleTest::unloadableFiles_allReportedInOneBox()
     QVERIFY2(lines[1].contains("8.hlt") && lines[1].endsWith('.'), qPrintable(lines[1]));
     QCOMPARE(readBytes("1.hlt"), QByteArray("x"));
     QCOMPARE(readBytes("8.hlt"), QByteArray("yy"));
+}
+
+void LifecycleTest::notARegularFile_reportedAtOnceAndLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fifo")          << "fifo"          << "Not a regular file";
+    QTest::newRow("dangling link") << "dangling link" << "Symbolic link to a missing file";
+    QTest::newRow("link loop")     << "link loop"     << "Too many levels of symbolic links";
+}
+
+void LifecycleTest::notARegularFile_reportedAtOnceAndLeftAsItIs()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo("5.hlt", 0644), 0);
+    } else if (kind == "dangling link") {
+        QCOMPARE(::symlink("gone/5.hlt", "5.hlt"), 0);
+    } else {
+        QCOMPARE(::symlink("loop", "5.hlt"), 0);
+        QCOMPARE(::symlink("5.hlt", "loop"), 0);
+    }
+    const QString before = kindOf("5.hlt");
+    FakeBoxes boxes;
+    {
+        // Waiting for a writer at the fifo would never end: end the test instead.
+        ::alarm(60);
+        TForm1 form(&boxes);
+        ::alarm(0);
+        QCOMPARE(boxes.errors.size(), 1);
+        const QString text = boxes.errors[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(dir_->file("5.hlt"), reason)),
+                 qPrintable(text));
+        QVERIFY(Neyrons[5]->Weights == TFloats(InputCount, 0.0));
+    }
+    QCOMPARE(boxes.errors.size(), 1);
+    QCOMPARE(kindOf("5.hlt"), before);
+    QCOMPARE(readBytes("4.hlt"), QByteArray(3204, '\0'));
+}
+
+void LifecycleTest::leftoverOfAnInterruptedSave_removedAtStartUp()
+{
+    QVERIFY(writeBytes(".3.hlt.AbC123", "partial"));
+    QVERIFY(writeBytes(".3.hlt.abc", "not a save's"));
+    QVERIFY(ageByAMinute(".3.hlt.AbC123"));
+    QVERIFY(ageByAMinute(".3.hlt.abc"));
+    FakeBoxes boxes;
+    {
+        TForm1 form(&boxes);
+        QCOMPARE(kindOf(".3.hlt.AbC123"), QStringLiteral("missing"));
+        QCOMPARE(kindOf(".3.hlt.abc"), QStringLiteral("file"));
+    }
+    QVERIFY(boxes.errors.isEmpty());
 }
 
 void LifecycleTest::unloadableFile_trainedNeuron_isSaved()
