@@ -1,14 +1,11 @@
 #include "training.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <new>
 #include <vector>
 
 #include "dotproduct.h"
 #include "numberformat.h"
-#include "reference.h"
 #include "saturatedsteps.h"
 
 namespace {
@@ -20,27 +17,20 @@ constexpr std::int64_t ShortestJump = 8;
 // left-to-right order, so that any overflow shows up where it would there.
 constexpr double LargestMagnitude = 1E300;
 
-// The neuron's output for the weighted sum of its current weights, with
-// Compute's errors; Output is set only on success.
-double outputForSum(TNeyron& neuron, double sum)
+// The training command as written, one Compute at a time: for weights whose
+// sums the fast loop cannot take the way Compute takes them.
+TrainingRun trainStepByStep(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
 {
-    // A non-finite sum is an error; the left-to-right loop tells which one.
-    if (!std::isfinite(sum))
-        return referenceCompute(neuron);
-    neuron.Output = neuronTanh(sum);
-    return neuron.Output;
-}
-
-// The output as a learning step and the stop test read it: within about
-// 5E-16 of tanh(sum), absolute, which changes a step by less than 1E-21.
-// One exponential costs half of what tanh costs, and a run takes hundreds of
-// such steps. Outside Compute's range it returns NaN and sets nothing.
-double stepOutput(TNeyron& neuron, double sum)
-{
-    if (!std::isfinite(sum) || !(std::fabs(sum) <= MaxTanhArgument))
-        return std::numeric_limits<double>::quiet_NaN();
-    neuron.Output = 1.0 - 2.0 / (std::exp(2.0 * sum) + 1.0);
-    return neuron.Output;
+    TrainingRun run;
+    while (run.repetitions < maxRepetitions) {
+        ++run.repetitions;
+        neuron.Compute();
+        neuron.Learn(target);
+        if (roundHalfEven(neuron.Compute()) == static_cast<double>(target))
+            return run;
+    }
+    run.status = TrainingRun::Status::BoundReached;
+    return run;
 }
 
 // Doubles on a 64-byte boundary: a vector load or store then never straddles
@@ -124,27 +114,23 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
     const std::size_t count = neuron.Weights.size();
     const DotSums first = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
     if (!(first.magnitude <= LargestMagnitude))
-        return referenceTrainToward(neuron, target, maxRepetitions);
+        return trainStepByStep(neuron, target, maxRepetitions);
 
-    // A repetition starts with a Compute on the weights the previous one
-    // ended with; only the very first needs doing.
-    double output = outputForSum(neuron, first.sum);
+    // Every output below is the one Compute would store at that point: the
+    // same sum, to the bit, through the same tanh. A step's increment and
+    // the stop test depend on its last bits. A repetition starts with a
+    // Compute on the weights the previous one ended with; only the very
+    // first needs doing. On an error Output keeps the last value, as it
+    // does when Compute fails.
+    double output = neuronTanh(first.sum);
+    neuron.Output = output;
     AlignedDoubles inputs(count);
     std::copy(neuron.Inputs.begin(), neuron.Inputs.end(), inputs.data());
     StepWeights weights(neuron);
     TFloats steps;
     bool mayJump = true;
-    // The last step's sum, to leave Output as Compute gives it; NaN while
-    // Output already is that (at the start and after a jump).
-    double lastSum = std::numeric_limits<double>::quiet_NaN();
-    const auto exactOutput = [&] {
-        weights.settle();
-        if (!std::isnan(lastSum))
-            output = outputForSum(neuron, lastSum);
-        lastSum = std::numeric_limits<double>::quiet_NaN();
-    };
     const auto finish = [&](TrainingRun::Status status) {
-        exactOutput();
+        weights.settle();
         run.status = status;
         return run;
     };
@@ -158,7 +144,8 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
             const std::int64_t jump = saturatedRepetitions(neuron, target, steps,
                                                            maxRepetitions - run.repetitions);
             if (jump >= ShortestJump) {
-                exactOutput();
+                // Output stays at -target all the way, as each skipped
+                // Compute would leave it.
                 takeSaturatedRepetitions(neuron, steps, jump);
                 run.repetitions += jump;
                 continue;
@@ -169,11 +156,8 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         }
         ++run.repetitions;
         const double increment = LearningRate * (static_cast<double>(target) - output);
-        lastSum = learnAndDot(weights.forSteps(), inputs.data(), increment, count);
-        output = stepOutput(neuron, lastSum);
-        // Out of range: Compute's error, from the weights as they now are.
-        if (std::isnan(output))
-            exactOutput();
+        output = neuronTanh(learnAndDot(weights.forSteps(), inputs.data(), increment, count));
+        neuron.Output = output;
         if (reached(output, target))
             return finish(TrainingRun::Status::Reached);
     }
