@@ -13,12 +13,16 @@ namespace {
 // A jump shorter than this saves less than working out its length costs.
 constexpr std::int64_t ShortestJump = 8;
 
-// Weights whose terms add up beyond this are trained step by step in the
-// left-to-right order, so that any overflow shows up where it would there.
-constexpr double LargestMagnitude = 1E300;
+// The fast loop takes Compute's interleaved sum on every repetition, so the
+// terms' magnitudes must stay within LargestSafeMagnitude, where Compute
+// takes it, for the whole run. A step moves weight i by at most about
+// 5E-7 * (|target| + 1) * |input i|: even 2^63 steps with int32 inputs and
+// target add less than 1E41 per input to the magnitudes, far below half the
+// bound.
+constexpr double LargestStartMagnitude = LargestSafeMagnitude / 2;
 
-// The training command as written, one Compute at a time: for weights whose
-// sums the fast loop cannot take the way Compute takes them.
+// The training command as written, one Compute at a time: for weights so
+// large that Compute adds them left to right.
 TrainingRun trainStepByStep(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
 {
     TrainingRun run;
@@ -113,7 +117,7 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
     }
     const std::size_t count = neuron.Weights.size();
     const DotSums first = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
-    if (!(first.magnitude <= LargestMagnitude))
+    if (!(first.magnitude <= LargestStartMagnitude))
         return trainStepByStep(neuron, target, maxRepetitions);
 
     // Every output below is the one Compute would store at that point: the

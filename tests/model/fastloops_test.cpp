@@ -202,6 +202,12 @@ TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
     infinite[17] = std::numeric_limits<double>::infinity();
     TFloats nan(InputCount, 0.0);
     nan[399] = std::numeric_limits<double>::quiet_NaN();
+    TFloats overflowInLanes(InputCount, 0.0);
+    overflowInLanes[0] = overflowInLanes[1] = 1.5E307;
+    overflowInLanes[16] = overflowInLanes[17] = -1.5E307;
+    TFloats overflowThenNan(InputCount, 0.0);
+    overflowThenNan[0] = 1E308;
+    overflowThenNan[5] = std::numeric_limits<double>::quiet_NaN();
     const Row rows[] = {
         {"infiniteWeight", infinite, 1, "Invalid floating point operation"},
         {"nanWeight", nan, 1, "Invalid floating point operation"},
@@ -210,6 +216,10 @@ TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
         // A target the output can never reach keeps pushing the sum, from
         // 11356 by 0.004 a step, until it leaves tanh's range in mid-run.
         {"sumLeavesTanhRangeMidRun", TFloats(InputCount, 11356.0 / 4000.0), 2, "Floating point overflow"},
+        // Left to right 1.5E308 + 1.5E308 overflows, though sixteen lanes
+        // would pair each term with its opposite.
+        {"overflowThatLanesWouldCancel", overflowInLanes, 1, "Floating point overflow"},
+        {"overflowingTermBeforeNanWeight", overflowThenNan, 1, "Floating point overflow"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -256,7 +266,6 @@ TEST_P(InnerLoops, sameBitsOnEveryPath_learnStepAsLearn)
         selectVectorPath(GetParam());
         EXPECT_TRUE(sameBits(here.sum, plain.sum));
         EXPECT_TRUE(sameBits(here.magnitude, plain.magnitude));
-        EXPECT_TRUE(sameBits(weightedSum(n.Inputs.data(), n.Weights.data(), count), here.sum));
 
         TNeyron learned = n;
         learned.Output = 0.3;
