@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "errors.h"
 #include "vectorpath.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -44,13 +45,26 @@ DotSums dotProduct(const std::int32_t* inputs, const double* weights, std::size_
     return plain::dot(inputs, weights, count);
 }
 
-double weightedSum(const std::int32_t* inputs, const double* weights, std::size_t count)
+double leftToRightSum(const std::int32_t* inputs, const double* weights, std::size_t count)
 {
-#ifdef ORMIQUENT_HAS_AVX2_PATH
-    if (activeVectorPath() == VectorPath::Avx2)
-        return avx2::sum(inputs, weights, count);
-#endif
-    return plain::sum(inputs, weights, count);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += static_cast<double>(inputs[i]) * weights[i];
+    // Once the running sum is infinite or NaN it stays so, and a NaN or
+    // infinite weight makes it so even on an input of 0: a finite result
+    // means no fault on the way. Otherwise the same additions again, to
+    // find the first.
+    if (std::isfinite(sum))
+        return sum;
+    double running = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(weights[i]))
+            throw FloatError(FloatError::invalidOperation);
+        running += static_cast<double>(inputs[i]) * weights[i];
+        if (!std::isfinite(running))
+            throw FloatError(FloatError::overflow);
+    }
+    throw FloatError(FloatError::overflow); // not reached: the same additions fail again
 }
 
 double learnAndDot(double* weights, const double* inputs, double increment, std::size_t count)

@@ -4,7 +4,8 @@
 // partial sums (element i goes to partial sum i mod 16, the partial sums are
 // folded pairwise, any remainder is added last in index order), so they
 // differ from a left-to-right sum only in the last bits, and give the same
-// bits on every vector path.
+// bits on every vector path. For terms so large that some order of addition
+// could overflow, the plain left-to-right sum decides.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +15,20 @@ struct DotSums {
     double magnitude = 0.0; // sum of |inputs[i] * weights[i]|; NaN or inf if any term is
 };
 
+// Up to this sum of the terms' magnitudes no partial sum, in any order of
+// addition and with any rounding on the way, can leave the double range
+// (about 1.8E308).
+constexpr double LargestSafeMagnitude = 1E300;
+
 // The weighted sum of count inputs and weights, and the sum of its terms'
 // magnitudes (a bound on every partial sum in any order).
 DotSums dotProduct(const std::int32_t* inputs, const double* weights, std::size_t count);
 
-// dotProduct's sum alone, to the bit, without the magnitudes' cost. A
-// non-finite weight or a partial sum beyond the double range makes it
-// infinite or NaN.
-double weightedSum(const std::int32_t* inputs, const double* weights, std::size_t count);
+// The weighted sum as one running sum in index order. Throws FloatError at
+// the first fault in that order: a weight that is infinite or NaN ("Invalid
+// floating point operation"), or a term or running sum beyond the double
+// range ("Floating point overflow").
+double leftToRightSum(const std::int32_t* inputs, const double* weights, std::size_t count);
 
 // One learning step, then the new weighted sum: for each i,
 // weights[i] = weights[i] + increment * inputs[i] with the product rounded

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 std::string formatInteger(std::int64_t value)
 {
@@ -38,7 +37,13 @@ void exactDigits(double magnitude, std::string& digits, int& exponent)
     for (; p < result.ptr && *p != 'e'; ++p)
         if (*p != '.')
             digits.push_back(*p);
-    exponent = std::atoi(p + 1);
+    // to_chars ends the text without a NUL: the exponent is read only up to
+    // result.ptr, or it would run on into the digits of an earlier call.
+    // from_chars takes a minus sign but no plus sign.
+    const char* e = p + 1;
+    if (e < result.ptr && *e == '+')
+        ++e;
+    std::from_chars(e, result.ptr, exponent);
 }
 
 } // namespace

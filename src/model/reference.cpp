@@ -1,26 +1,14 @@
 #include "reference.h"
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "errors.h"
+#include "dotproduct.h"
 #include "numberformat.h"
 
 double referenceCompute(TNeyron& neuron)
 {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < neuron.Inputs.size(); ++i) {
-        const double w = neuron.Weights[i];
-        if (!std::isfinite(w))
-            throw FloatError(FloatError::invalidOperation);
-        sum += static_cast<double>(neuron.Inputs[i]) * w;
-    }
-    // A term or the running sum beyond the double range stays infinite or
-    // turns into NaN (inf - inf): either way it was an overflow on the way.
-    if (!std::isfinite(sum))
-        throw FloatError(FloatError::overflow);
-    neuron.Output = neuronTanh(sum);
+    neuron.Output = neuronTanh(leftToRightSum(neuron.Inputs.data(), neuron.Weights.data(), neuron.Inputs.size()));
     return neuron.Output;
 }
 

@@ -13,10 +13,6 @@ namespace {
 // of that leaves room for any tanh that is off by an ulp or two.
 constexpr double PinnedSum = 24.0;
 
-// Beyond this total of |input * weight| the sums could leave the double range
-// in some order; such weights are left to the step-by-step loop.
-constexpr double LargestMagnitude = 1E300;
-
 constexpr double Epsilon = std::numeric_limits<double>::epsilon() / 2; // 2^-53
 
 } // namespace
@@ -38,7 +34,8 @@ std::int64_t saturatedRepetitions(const TNeyron& neuron, std::int32_t target,
         return 0;
     const std::size_t count = neuron.Weights.size();
     const DotSums dot = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
-    if (!(dot.magnitude <= LargestMagnitude))
+    // Too large to bound the sums: some order of addition could overflow.
+    if (!(dot.magnitude <= LargestSafeMagnitude))
         return 0;
 
     // Any order of adding n terms is within (n * 2^-53) * magnitude of the

@@ -1,14 +1,11 @@
 #include "training.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <new>
 #include <vector>
 
 #include "dotproduct.h"
 #include "numberformat.h"
-#include "reference.h"
 #include "saturatedsteps.h"
 
 namespace {
@@ -16,31 +13,28 @@ namespace {
 // A jump shorter than this saves less than working out its length costs.
 constexpr std::int64_t ShortestJump = 8;
 
-// Weights whose terms add up beyond this are trained step by step in the
-// left-to-right order, so that any overflow shows up where it would there.
-constexpr double LargestMagnitude = 1E300;
+// The fast loop takes Compute's interleaved sum on every repetition, so the
+// terms' magnitudes must stay within LargestSafeMagnitude, where Compute
+// takes it, for the whole run. A step moves weight i by at most about
+// 5E-7 * (|target| + 1) * |input i|: even 2^63 steps with int32 inputs and
+// target add less than 1E41 per input to the magnitudes, far below half the
+// bound.
+constexpr double LargestStartMagnitude = LargestSafeMagnitude / 2;
 
-// The neuron's output for the weighted sum of its current weights, with
-// Compute's errors; Output is set only on success.
-double outputForSum(TNeyron& neuron, double sum)
+// The training command as written, one Compute at a time: for weights so
+// large that Compute adds them left to right.
+TrainingRun trainStepByStep(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
 {
-    // A non-finite sum is an error; the left-to-right loop tells which one.
-    if (!std::isfinite(sum))
-        return referenceCompute(neuron);
-    neuron.Output = neuronTanh(sum);
-    return neuron.Output;
-}
-
-// The output as a learning step and the stop test read it: within about
-// 5E-16 of tanh(sum), absolute, which changes a step by less than 1E-21.
-// One exponential costs half of what tanh costs, and a run takes hundreds of
-// such steps. Outside Compute's range it returns NaN and sets nothing.
-double stepOutput(TNeyron& neuron, double sum)
-{
-    if (!std::isfinite(sum) || !(std::fabs(sum) <= MaxTanhArgument))
-        return std::numeric_limits<double>::quiet_NaN();
-    neuron.Output = 1.0 - 2.0 / (std::exp(2.0 * sum) + 1.0);
-    return neuron.Output;
+    TrainingRun run;
+    while (run.repetitions < maxRepetitions) {
+        ++run.repetitions;
+        neuron.Compute();
+        neuron.Learn(target);
+        if (roundHalfEven(neuron.Compute()) == static_cast<double>(target))
+            return run;
+    }
+    run.status = TrainingRun::Status::BoundReached;
+    return run;
 }
 
 // Doubles on a 64-byte boundary: a vector load or store then never straddles
@@ -123,28 +117,24 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
     }
     const std::size_t count = neuron.Weights.size();
     const DotSums first = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
-    if (!(first.magnitude <= LargestMagnitude))
-        return referenceTrainToward(neuron, target, maxRepetitions);
+    if (!(first.magnitude <= LargestStartMagnitude))
+        return trainStepByStep(neuron, target, maxRepetitions);
 
-    // A repetition starts with a Compute on the weights the previous one
-    // ended with; only the very first needs doing.
-    double output = outputForSum(neuron, first.sum);
+    // Every output below is the one Compute would store at that point: the
+    // same sum, to the bit, through the same tanh. A step's increment and
+    // the stop test depend on its last bits. A repetition starts with a
+    // Compute on the weights the previous one ended with; only the very
+    // first needs doing. On an error Output keeps the last value, as it
+    // does when Compute fails.
+    double output = neuronTanh(first.sum);
+    neuron.Output = output;
     AlignedDoubles inputs(count);
     std::copy(neuron.Inputs.begin(), neuron.Inputs.end(), inputs.data());
     StepWeights weights(neuron);
     TFloats steps;
     bool mayJump = true;
-    // The last step's sum, to leave Output as Compute gives it; NaN while
-    // Output already is that (at the start and after a jump).
-    double lastSum = std::numeric_limits<double>::quiet_NaN();
-    const auto exactOutput = [&] {
-        weights.settle();
-        if (!std::isnan(lastSum))
-            output = outputForSum(neuron, lastSum);
-        lastSum = std::numeric_limits<double>::quiet_NaN();
-    };
     const auto finish = [&](TrainingRun::Status status) {
-        exactOutput();
+        weights.settle();
         run.status = status;
         return run;
     };
@@ -158,7 +148,8 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
             const std::int64_t jump = saturatedRepetitions(neuron, target, steps,
                                                            maxRepetitions - run.repetitions);
             if (jump >= ShortestJump) {
-                exactOutput();
+                // Output stays at -target all the way, as each skipped
+                // Compute would leave it.
                 takeSaturatedRepetitions(neuron, steps, jump);
                 run.repetitions += jump;
                 continue;
@@ -169,11 +160,8 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         }
         ++run.repetitions;
         const double increment = LearningRate * (static_cast<double>(target) - output);
-        lastSum = learnAndDot(weights.forSteps(), inputs.data(), increment, count);
-        output = stepOutput(neuron, lastSum);
-        // Out of range: Compute's error, from the weights as they now are.
-        if (std::isnan(output))
-            exactOutput();
+        output = neuronTanh(learnAndDot(weights.forSteps(), inputs.data(), increment, count));
+        neuron.Output = output;
         if (reached(output, target))
             return finish(TrainingRun::Status::Reached);
     }

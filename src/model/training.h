@@ -20,7 +20,9 @@ struct TrainingRun {
 // Trains neuron toward target (+1 or -1) on its current Inputs. With every
 // input 0 a step cannot move the output, so nothing is done (NoInput). After
 // maxRepetitions repetitions without reaching target the run stops and keeps
-// what it learned (BoundReached). FloatError from Compute propagates.
+// what it learned (BoundReached). Repetitions, weights and Output are those
+// of the loop as written, to the bit. FloatError from Compute propagates,
+// leaving weights and Output as that loop leaves them when it fails.
 TrainingRun trainToward(TNeyron& neuron, std::int32_t target,
                         std::int64_t maxRepetitions = DefaultTrainingBound);
 

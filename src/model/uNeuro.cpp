@@ -6,7 +6,6 @@
 #include "errors.h"
 #include "fileio.h"
 #include "random.h"
-#include "reference.h"
 #include "weightfile.h"
 
 TNeyron::TNeyron(std::int32_t count)
@@ -27,12 +26,13 @@ double neuronTanh(double s)
 
 double TNeyron::Compute()
 {
-    const double sum = weightedSum(Inputs.data(), Weights.data(), Inputs.size());
-    // A non-finite weight, or a term or partial sum beyond the double range,
-    // leaves the sum infinite or NaN; the left-to-right loop then tells the
-    // two errors apart.
-    if (!std::isfinite(sum))
-        return referenceCompute(*this);
+    const DotSums dot = dotProduct(Inputs.data(), Weights.data(), Inputs.size());
+    // Where every order of addition is safe the fast one is taken. Beyond,
+    // where some order could overflow, the order in which the terms are
+    // written decides whether it is an error, and gives the sum.
+    const double sum = dot.magnitude <= LargestSafeMagnitude
+                           ? dot.sum
+                           : leftToRightSum(Inputs.data(), Weights.data(), Inputs.size());
     Output = neuronTanh(sum);
     return Output;
 }

@@ -23,10 +23,14 @@ public:
     // Create: count inputs and weights, all 0; Header 0; Output 0.0.
     explicit TNeyron(std::int32_t count);
 
-    // tanh of sum(Inputs[i] * Weights[i]), added in interleaved partial sums
-    // (dotproduct.h); stored in Output and returned. Throws FloatError and
-    // leaves Output as it was for a non-finite weight ("Invalid floating
-    // point operation") or a sum out of range ("Floating point overflow").
+    // tanh of sum(Inputs[i] * Weights[i]); stored in Output and returned.
+    // The terms are added in interleaved partial sums (dotproduct.h) unless
+    // their magnitudes add up beyond LargestSafeMagnitude; then they are
+    // added left to right, and the first fault in index order is the error:
+    // an infinite or NaN weight "Invalid floating point operation", a term or
+    // running sum beyond the double range "Floating point overflow". A sum
+    // beyond MaxTanhArgument is "Floating point overflow" too. Output is left
+    // as it was on every error (FloatError).
     double Compute();
 
     // One delta-rule step toward target (+1 or -1) from the stored Output:

@@ -13,6 +13,7 @@
 
 #include "dotproduct.h"
 #include "errors.h"
+#include "numberformat.h"
 #include "random.h"
 #include "reference.h"
 #include "repeatedadd.h"
@@ -81,15 +82,35 @@ TFloats uniformWeights(unsigned seed, double low, double high)
     return w;
 }
 
+// The training command exactly as the window's handler is written: Compute,
+// Learn, Compute rounded half to even, until it equals target; with the
+// refusal of all-zero inputs and the bound that trainToward adds.
+TrainingRun literalTrainToward(TNeyron& neuron, std::int32_t target, std::int64_t bound)
+{
+    TrainingRun run;
+    if (std::all_of(neuron.Inputs.begin(), neuron.Inputs.end(), [](std::int32_t v) { return v == 0; })) {
+        run.status = TrainingRun::Status::NoInput;
+        return run;
+    }
+    for (;;) {
+        if (run.repetitions >= bound) {
+            run.status = TrainingRun::Status::BoundReached;
+            return run;
+        }
+        ++run.repetitions;
+        neuron.Compute();
+        neuron.Learn(target);
+        if (roundHalfEven(neuron.Compute()) == static_cast<double>(target))
+            return run;
+    }
+}
+
 struct TrainCase {
-    const char* name;
+    std::string name;
     TInts inputs;
     TFloats weights;
     std::int32_t target;
     std::int64_t bound;
-    // Every repetition has the output pinned at -target, so the jumps must
-    // reproduce the weights to the bit.
-    bool pinnedThroughout;
 };
 
 std::vector<TrainCase> trainCases()
@@ -111,109 +132,117 @@ std::vector<TrainCase> trainCases()
         w[0] -= 100.0; // a sum of -1000, pinned at -1; steps far below the weights' last bit
         return w;
     }();
-    return {
-        {"newNetBlank_mustBeOne_digit0", blank, newNetWeights(0), 1, DefaultTrainingBound, false},
-        {"newNetBlank_mustBeOne_digit7", blank, newNetWeights(7), 1, DefaultTrainingBound, false},
-        {"newNetBlank_mustBeNotOne", blank, newNetWeights(2), -1, DefaultTrainingBound, false},
-        {"newNetDrawn_mustBeOne", drawn, newNetWeights(1), 1, DefaultTrainingBound, false},
-        {"newNetInked_mustBeOne", inked, newNetWeights(5), 1, DefaultTrainingBound, false},
-        {"pinnedAtPlusOne_mustBeNotOne", blank, negatedNewNet, -1, DefaultTrainingBound, false},
-        {"zeroWeights_mustBeOne", drawn, TFloats(InputCount, 0.0), 1, DefaultTrainingBound, false},
-        {"zeroWeights_mustBeNotOne", drawn, TFloats(InputCount, 0.0), -1, DefaultTrainingBound, false},
-        {"smallWeights_mustBeOne", drawn, uniformWeights(11, -0.003, 0.003), 1, DefaultTrainingBound, false},
-        {"mixedInputs_mustBeOne", mixed, uniformWeights(12, -0.5, 0.2), 1, DefaultTrainingBound, false},
-        {"mixedInputs_mustBeNotOne", mixed, uniformWeights(13, -0.2, 0.5), -1, DefaultTrainingBound, false},
-        {"boundInsideJump", blank, newNetWeights(0), 1, 50'000, true},
-        {"boundInsideJump_odd", inked, newNetWeights(5), 1, 77'777, true},
-        {"stepsBelowLastBit", blank, vanishing, 1, 3000, true},
+    // Terms of +-5E300 that cancel: too large for any order of addition to
+    // be safe, so these are added left to right on every repetition.
+    TFloats huge(InputCount, 0.0);
+    huge[0] = 5E299;
+    huge[1] = -5E299;
+    std::vector<TrainCase> cases{
+        {"newNetBlank_mustBeOne_digit0", blank, newNetWeights(0), 1, DefaultTrainingBound},
+        {"newNetBlank_mustBeOne_digit7", blank, newNetWeights(7), 1, DefaultTrainingBound},
+        {"newNetBlank_mustBeNotOne", blank, newNetWeights(2), -1, DefaultTrainingBound},
+        {"newNetDrawn_mustBeOne", drawn, newNetWeights(1), 1, DefaultTrainingBound},
+        {"newNetInked_mustBeOne", inked, newNetWeights(5), 1, DefaultTrainingBound},
+        {"pinnedAtPlusOne_mustBeNotOne", blank, negatedNewNet, -1, DefaultTrainingBound},
+        {"zeroWeights_mustBeOne", drawn, TFloats(InputCount, 0.0), 1, DefaultTrainingBound},
+        {"zeroWeights_mustBeNotOne", drawn, TFloats(InputCount, 0.0), -1, DefaultTrainingBound},
+        {"smallWeights_mustBeOne", drawn, uniformWeights(11, -0.003, 0.003), 1, DefaultTrainingBound},
+        {"mixedInputs_mustBeOne", mixed, uniformWeights(12, -0.5, 0.2), 1, DefaultTrainingBound},
+        {"mixedInputs_mustBeNotOne", mixed, uniformWeights(13, -0.2, 0.5), -1, DefaultTrainingBound},
+        {"boundInsideJump", blank, newNetWeights(0), 1, 50'000},
+        {"boundInsideJump_odd", inked, newNetWeights(5), 1, 77'777},
+        {"stepsBelowLastBit", blank, vanishing, 1, 3000},
+        // Just below atanh(0.5): one step takes tanh to 0.50000000000000011,
+        // where a formula other than the model's tanh can still give 0.5.
+        {"justBelowAtanhHalf_oneInput", {1}, {0.54930609433405109}, 1, DefaultTrainingBound},
+        {"hugeCancellingWeights", drawn, huge, 1, 10'000},
     };
-}
-
-// Relative to each weight, but no finer than a millionth of the largest
-// one: a weight that ends near zero carries the rounding of the larger values
-// it passed through.
-void expectWeightsNear(const TFloats& fast, const TFloats& reference, double relative)
-{
-    ASSERT_EQ(fast.size(), reference.size());
-    double largest = 0.0;
-    for (double w : reference)
-        largest = std::max(largest, std::fabs(w));
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-        const double scale = std::max(std::fabs(reference[i]), 1E-6 * largest);
-        ASSERT_LE(std::fabs(fast[i] - reference[i]), relative * scale)
-            << "weight " << i << ": " << fast[i] << " vs " << reference[i];
+    // Short runs, each ending somewhere inside (-1, 1) where tanh's last
+    // bits count: small neurons of every length around the sixteen lanes,
+    // and neurons of about the tablet's size.
+    for (int k = 0; k < 40; ++k) {
+        const std::size_t count = k < 20 ? 1 + gen() % 40 : 390 + gen() % 21;
+        std::uniform_real_distribution<double> weight(-0.6 / count, 0.6 / count);
+        TrainCase c{"random" + std::to_string(k), TInts(count), TFloats(count), k % 2 ? -1 : 1, DefaultTrainingBound};
+        for (std::size_t i = 0; i < count; ++i) {
+            c.inputs[i] = static_cast<std::int32_t>(gen() % 13) - 2;
+            c.weights[i] = weight(gen);
+        }
+        c.inputs[0] = 10; // never all zero
+        cases.push_back(std::move(c));
     }
+    return cases;
 }
 
-class TrainingAgainstReference : public OnVectorPath {};
+class TrainingAgainstLiteralLoop : public OnVectorPath {};
 
-TEST_P(TrainingAgainstReference, sameCountWithinOne_weightsWithin1Em12)
+TEST_P(TrainingAgainstLiteralLoop, sameRepetitionsWeightsAndOutputToTheBit)
 {
     for (const TrainCase& c : trainCases()) {
         SCOPED_TRACE(c.name);
-        TNeyron fast(InputCount);
+        TNeyron fast(static_cast<std::int32_t>(c.inputs.size()));
         fast.Inputs = c.inputs;
         fast.Weights = c.weights;
-        TNeyron slow = fast;
+        TNeyron literal = fast;
         const TrainingRun fastRun = trainToward(fast, c.target, c.bound);
-        const TrainingRun slowRun = referenceTrainToward(slow, c.target, c.bound);
-        ASSERT_EQ(fastRun.status, slowRun.status);
-        ASSERT_LE(std::llabs(fastRun.repetitions - slowRun.repetitions), 1)
-            << fastRun.repetitions << " vs " << slowRun.repetitions;
-        TNeyron recomputed = fast;
-        EXPECT_TRUE(sameBits(fast.Output, recomputed.Compute())) << "Output is what Compute gives";
-        if (c.pinnedThroughout) {
-            EXPECT_EQ(fastRun.repetitions, slowRun.repetitions);
-            for (std::size_t i = 0; i < fast.Weights.size(); ++i)
-                ASSERT_TRUE(sameBits(fast.Weights[i], slow.Weights[i])) << "weight " << i;
-            continue;
-        }
-        // A run that stopped one repetition earlier is taken one further, so
-        // that both have learned the same number of steps.
-        if (fastRun.repetitions < slowRun.repetitions) {
-            referenceCompute(fast);
-            fast.Learn(c.target);
-        } else if (slowRun.repetitions < fastRun.repetitions) {
-            referenceCompute(slow);
-            slow.Learn(c.target);
-        }
-        expectWeightsNear(fast.Weights, slow.Weights, 1E-12);
-        EXPECT_EQ(std::round(fast.Compute()), c.target);
+        const TrainingRun literalRun = literalTrainToward(literal, c.target, c.bound);
+        ASSERT_EQ(fastRun.status, literalRun.status);
+        ASSERT_EQ(fastRun.repetitions, literalRun.repetitions);
+        EXPECT_TRUE(sameBits(fast.Output, literal.Output)) << fast.Output << " vs " << literal.Output;
+        for (std::size_t i = 0; i < fast.Weights.size(); ++i)
+            ASSERT_TRUE(sameBits(fast.Weights[i], literal.Weights[i]))
+                << "weight " << i << ": " << fast.Weights[i] << " vs " << literal.Weights[i];
     }
 }
 
-TEST_P(TrainingAgainstReference, sameErrorsKeepingOutput)
+TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
 {
-    struct Row { const char* name; TFloats weights; const char* message; };
+    struct Row { const char* name; TFloats weights; std::int32_t target; const char* message; };
     TFloats infinite(InputCount, 0.0);
     infinite[17] = std::numeric_limits<double>::infinity();
     TFloats nan(InputCount, 0.0);
     nan[399] = std::numeric_limits<double>::quiet_NaN();
+    TFloats overflowInLanes(InputCount, 0.0);
+    overflowInLanes[0] = overflowInLanes[1] = 1.5E307;
+    overflowInLanes[16] = overflowInLanes[17] = -1.5E307;
+    TFloats overflowThenNan(InputCount, 0.0);
+    overflowThenNan[0] = 1E308;
+    overflowThenNan[5] = std::numeric_limits<double>::quiet_NaN();
     const Row rows[] = {
-        {"infiniteWeight", infinite, "Invalid floating point operation"},
-        {"nanWeight", nan, "Invalid floating point operation"},
-        {"sumBeyondTanhRange", TFloats(InputCount, 3.0), "Floating point overflow"}, // 12000
-        {"termsBeyondDouble", TFloats(InputCount, 1E307), "Floating point overflow"},
+        {"infiniteWeight", infinite, 1, "Invalid floating point operation"},
+        {"nanWeight", nan, 1, "Invalid floating point operation"},
+        {"sumBeyondTanhRange", TFloats(InputCount, 3.0), 1, "Floating point overflow"}, // 12000
+        {"termsBeyondDouble", TFloats(InputCount, 1E307), 1, "Floating point overflow"},
+        // A target the output can never reach keeps pushing the sum, from
+        // 11356 by 0.004 a step, until it leaves tanh's range in mid-run.
+        {"sumLeavesTanhRangeMidRun", TFloats(InputCount, 11356.0 / 4000.0), 2, "Floating point overflow"},
+        // Left to right 1.5E308 + 1.5E308 overflows, though sixteen lanes
+        // would pair each term with its opposite.
+        {"overflowThatLanesWouldCancel", overflowInLanes, 1, "Floating point overflow"},
+        {"overflowingTermBeforeNanWeight", overflowThenNan, 1, "Floating point overflow"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        for (bool fast : {true, false}) {
-            TNeyron n(InputCount);
-            std::fill(n.Inputs.begin(), n.Inputs.end(), 10);
-            n.Weights = row.weights;
-            n.Output = 0.25;
+        TNeyron fast(InputCount);
+        std::fill(fast.Inputs.begin(), fast.Inputs.end(), 10);
+        fast.Weights = row.weights;
+        fast.Output = 0.25;
+        TNeyron literal = fast;
+        for (TNeyron* n : {&fast, &literal}) {
             try {
-                fast ? trainToward(n, 1) : referenceTrainToward(n, 1);
+                n == &fast ? trainToward(*n, row.target) : literalTrainToward(*n, row.target, DefaultTrainingBound);
                 ADD_FAILURE() << "no error";
             } catch (const FloatError& e) {
                 EXPECT_STREQ(e.what(), row.message);
             }
-            EXPECT_EQ(n.Output, 0.25);
         }
+        EXPECT_TRUE(sameBits(fast.Output, literal.Output)) << fast.Output << " vs " << literal.Output;
+        for (std::size_t i = 0; i < fast.Weights.size(); ++i)
+            ASSERT_TRUE(sameBits(fast.Weights[i], literal.Weights[i])) << "weight " << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, TrainingAgainstReference,
+INSTANTIATE_TEST_SUITE_P(Paths, TrainingAgainstLiteralLoop,
                          ::testing::Values(VectorPath::Plain, VectorPath::Avx2), pathName);
 
 // ---- The inner loops -----------------------------------------------------
@@ -237,7 +266,6 @@ TEST_P(InnerLoops, sameBitsOnEveryPath_learnStepAsLearn)
         selectVectorPath(GetParam());
         EXPECT_TRUE(sameBits(here.sum, plain.sum));
         EXPECT_TRUE(sameBits(here.magnitude, plain.magnitude));
-        EXPECT_TRUE(sameBits(weightedSum(n.Inputs.data(), n.Weights.data(), count), here.sum));
 
         TNeyron learned = n;
         learned.Output = 0.3;

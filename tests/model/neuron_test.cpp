@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "errors.h"
 #include "random.h"
@@ -16,6 +18,15 @@ TNeyron neuronWithSum(double sum)
     n.Inputs[0] = 1;
     n.Weights[0] = sum;
     return n;
+}
+
+// count weights, all 0 but the listed ones.
+TFloats sparseWeights(std::size_t count, std::initializer_list<std::pair<std::size_t, double>> set)
+{
+    TFloats w(count, 0.0);
+    for (const auto& [index, value] : set)
+        w[index] = value;
+    return w;
 }
 
 } // namespace
@@ -61,14 +72,43 @@ INSTANTIATE_TEST_SUITE_P(Sums, ComputeOutput, ::testing::Values(
     SumCase{11356.5234, 1.0},
     SumCase{-11356.5234, -1.0}));
 
-TEST(Neuron, compute_sumsInIndexOrder)
+struct OrderCase {
+    const char* name;
+    TInts inputs;
+    TFloats weights;
+    double output;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class ComputeOrder : public ::testing::TestWithParam<OrderCase> {};
+
+// The order of the additions is part of the result: the same weights must
+// give the same outputs on every machine and vector path. 1E16 + 1 is 1E16
+// in doubles, so each row's output tells which terms met first.
+TEST_P(ComputeOrder, addsInSixteenInterleavedSums_hugeTermsLeftToRight)
 {
-    // 1E16 + 1 - 1E16 is 0 in doubles when summed left to right.
-    TNeyron n(3);
-    n.Inputs = {1, 1, -1};
-    n.Weights = {1E16, 1.0, 1E16};
-    EXPECT_EQ(n.Compute(), 0.0);
+    TNeyron n(static_cast<std::int32_t>(GetParam().inputs.size()));
+    n.Inputs = GetParam().inputs;
+    n.Weights = GetParam().weights;
+    EXPECT_EQ(n.Compute(), GetParam().output);
 }
+
+constexpr double kTanhOne = 0.76159415595576485;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComputeOrder, ::testing::Values(
+    // Element i goes to partial sum i mod 16: 0 and 16 cancel before 1 is added.
+    OrderCase{"sameLaneFirst", TInts(400, 1), sparseWeights(400, {{0, 1E16}, {1, 1.0}, {16, -1E16}}), kTanhOne},
+    // The partial sums fold lane j with lane j + 8 first.
+    OrderCase{"laneWithLanePlusEight", TInts(400, 1), sparseWeights(400, {{0, 1E16}, {1, 1.0}, {8, -1E16}}), kTanhOne},
+    // What is left over after whole groups of sixteen comes last, in index order.
+    OrderCase{"remainderInIndexOrder", TInts(19, 1), sparseWeights(19, {{16, 1E16}, {17, 1.0}, {18, -1E16}}), 0.0},
+    OrderCase{"fewerInputsThanLanes", {1, 1, -1}, {1E16, 1.0, 1E16}, 0.0},
+    // Terms so large that some order could overflow are added left to right:
+    // 0, 0, 1.5E308, 0, then 1. In sixteen lanes 0 and 8 would meet first.
+    OrderCase{"hugeTermsLeftToRight", TInts(400, 10),
+              sparseWeights(400, {{0, 1.5E307}, {1, -1.5E307}, {8, 1.5E307}, {9, -1.5E307}, {10, 0.1}}), kTanhOne}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailCase {
     const char* name;
@@ -106,7 +146,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComputeFailure, ::testing::Values(
     FailCase{"runningSumBeyondDouble", {1E308, 1E308}, {1, 1}, "Floating point overflow"},
     FailCase{"infiniteWeight", {0.0, kInf}, {1, 1}, "Invalid floating point operation"},
     FailCase{"infiniteWeightOnZeroInput", {-kInf}, {0}, "Invalid floating point operation"},
-    FailCase{"nanWeight", {kNan, 1.0}, {1, 1}, "Invalid floating point operation"}),
+    FailCase{"nanWeight", {kNan, 1.0}, {1, 1}, "Invalid floating point operation"},
+    // Left to right, 1.5E308 + 1.5E308 overflows; in sixteen lanes 0 meets
+    // 16 and 1 meets 17, and the sum would be 0.
+    FailCase{"overflowThatLanesWouldCancel",
+             sparseWeights(400, {{0, 1.5E307}, {1, 1.5E307}, {16, -1.5E307}, {17, -1.5E307}}), TInts(400, 10),
+             "Floating point overflow"},
+    // The first fault in index order decides.
+    FailCase{"overflowingTermBeforeNanWeight", sparseWeights(400, {{0, 1E308}, {5, kNan}}), TInts(400, 10),
+             "Floating point overflow"},
+    FailCase{"nanWeightBeforeOverflowingTerm", sparseWeights(400, {{0, kNan}, {5, 1E308}}), TInts(400, 10),
+             "Invalid floating point operation"},
+    FailCase{"runningSumOverflowBeforeInfiniteWeight",
+             sparseWeights(400, {{3, 1.5E307}, {4, 1.5E307}, {9, -kInf}}), TInts(400, 10),
+             "Floating point overflow"},
+    FailCase{"infiniteWeightBeforeRunningSumOverflow",
+             sparseWeights(400, {{2, -kInf}, {3, 1.5E307}, {4, 1.5E307}}), TInts(400, 10),
+             "Invalid floating point operation"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Neuron, learn_zeroInputsLeaveWeights)
