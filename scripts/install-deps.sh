@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the end-to-end test need.
+# The fuzz build uses clang; its libFuzzer and sanitizer runtimes are in
+# libclang-rt-14-dev, which the clang packages only recommend.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev liblzma-dev
+  clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils libx11-dev imagemagick fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
 )
