@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "training.h"
@@ -23,6 +24,34 @@ void checkShape(const std::vector<TNeyron>& neurons, const std::vector<Drawing>&
             throw std::invalid_argument("a drawing's digit must be 0..9");
 }
 
+// The drawing moved by dx columns and dy rows; cells moved in from outside
+// are blank paper.
+TSamples shifted(const TSamples& cells, int dx, int dy)
+{
+    TSamples result;
+    result.fill(10);
+    for (int column = 0; column < GridSize; ++column)
+        for (int row = 0; row < GridSize; ++row) {
+            const int from = column - dx, fromRow = row - dy;
+            if (from >= 0 && from < GridSize && fromRow >= 0 && fromRow < GridSize)
+                result[std::size_t(column * GridSize + row)] = cells[std::size_t(from * GridSize + fromRow)];
+        }
+    return result;
+}
+
+// A few drawings say little about where on the tablet the user draws: each
+// one also moved a little keeps the fit from tying a digit to exact cells.
+std::vector<Drawing> withShifts(const std::vector<Drawing>& drawings, int shift)
+{
+    std::vector<Drawing> all;
+    for (const Drawing& drawing : drawings)
+        for (int dx = -shift; dx <= shift; ++dx)
+            for (int dy = -shift; dy <= shift; ++dy)
+                if (std::abs(dx) + std::abs(dy) <= shift)
+                    all.push_back({shifted(drawing.cells, dx, dy), drawing.digit});
+    return all;
+}
+
 } // namespace
 
 // The fitted weights always differ from the starting ones by a combination of
@@ -32,9 +61,10 @@ void checkShape(const std::vector<TNeyron>& neurons, const std::vector<Drawing>&
 // the 4,000 weights would. Nesterov's accelerated gradient with the step
 // 1 / (a bound on the curvature) converges on this smooth, strongly convex
 // objective without any tuning of the step.
-void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings, const AdaptOptions& options)
+void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& given, const AdaptOptions& options)
 {
-    checkShape(neurons, drawings);
+    checkShape(neurons, given);
+    const std::vector<Drawing> drawings = options.shift > 0 ? withShifts(given, options.shift) : given;
     const std::size_t count = drawings.size();
     if (count == 0 || options.steps <= 0)
         return;
@@ -44,7 +74,22 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& dra
         for (int i = 0; i < InputCount; ++i)
             x[s * InputCount + i] = drawings[s].cells[std::size_t(i)] * inputScale;
 
-    // gram[a][b]: the drawings' products; start[s][n]: neuron n's sum on drawing s
+    // The sums on the starting weights come from the drawings as they are;
+    // the change is made of drawings less their mean cell, so its weights
+    // add up to 0 in each neuron: it moves a neuron's sum by where ink is,
+    // not by how much paper is blank, which would raise or lower that digit
+    // for every drawing alike (and undo what the neurons knew).
+    std::vector<double> centred(x);
+    for (std::size_t s = 0; s < count; ++s) {
+        double mean = 0.0;
+        for (int i = 0; i < InputCount; ++i)
+            mean += x[s * InputCount + i];
+        mean /= InputCount;
+        for (int i = 0; i < InputCount; ++i)
+            centred[s * InputCount + i] -= mean;
+    }
+
+    // gram[a][b]: the centred drawings' products; start[s][n]: neuron n's sum on drawing s
     // with the starting weights (in the scaled inputs' units, the same sums).
     std::vector<double> gram(count * count), start(count * NeuronCount);
     double trace = 0.0;
@@ -52,7 +97,7 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& dra
         for (std::size_t b = 0; b <= a; ++b) {
             double dot = 0.0;
             for (int i = 0; i < InputCount; ++i)
-                dot += x[a * InputCount + i] * x[b * InputCount + i];
+                dot += centred[a * InputCount + i] * centred[b * InputCount + i];
             gram[a * count + b] = gram[b * count + a] = dot;
         }
         trace += gram[a * count + a];
@@ -112,7 +157,7 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& dra
         for (int i = 0; i < InputCount; ++i) {
             double change = 0.0;
             for (std::size_t s = 0; s < count; ++s)
-                change += coef[std::size_t(n) * count + s] * x[s * InputCount + i];
+                change += coef[std::size_t(n) * count + s] * centred[s * InputCount + i];
             weights[std::size_t(i)] += change * inputScale;
         }
     }

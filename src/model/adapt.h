@@ -17,9 +17,10 @@ struct Drawing {
 };
 
 struct AdaptOptions {
-    double margin = 1.0; // lead of the digit's weighted sum over its strongest rival's
-    double pull = 1.0;   // weight of the squared distance from the starting weights
+    double margin = 2.0; // lead of the digit's weighted sum over its strongest rival's
+    double pull = 10.0;  // weight of the squared distance from the starting weights
     int steps = 400;     // steps of the optimiser; the fit is the same bits every time
+    int shift = 1;       // also learn each drawing moved up to this many cells each way (0: as drawn)
 };
 
 // Fits the weights of the ten neurons in place, starting from and pulled

@@ -24,6 +24,8 @@ void addAdaptOptions(QCommandLineParser& parser)
         {"pull", "Weight of the squared distance from the current weights (default " +
                      QString::number(defaults.pull) + "): larger keeps more of what they knew.",
          "weight", QString::number(defaults.pull)},
+        {"shift", "Also learn each drawing moved up to this many grid cells (default " +
+                      QString::number(defaults.shift) + ").", "cells", QString::number(defaults.shift)},
         {"steps", "Steps of the fit (default " + QString::number(defaults.steps) + ").", "n",
          QString::number(defaults.steps)},
     });
@@ -44,6 +46,7 @@ AdaptOptions adaptOptions(const QCommandLineParser& parser)
     options.margin = positiveOption(parser, "margin");
     options.pull = positiveOption(parser, "pull");
     options.steps = int(integerOption(parser, "steps", 1, 100000));
+    options.shift = int(integerOption(parser, "shift", 0, 3));
     return options;
 }
 

@@ -46,6 +46,16 @@ TSamples drawn(const Mask& mask, Lcg& random, int flips)
     return cells;
 }
 
+// The fixture's shapes are sparse and its sums small: a gentler pull than
+// the one tuned on real drawings.
+AdaptOptions fixtureOptions()
+{
+    AdaptOptions options;
+    options.margin = 1.0;
+    options.pull = 1.0;
+    return options;
+}
+
 // Ten shapes the neurons know, and a user who writes 3 and 7 their own way.
 struct Fixture {
     std::array<Mask, NeuronCount> known;
@@ -79,7 +89,7 @@ struct Fixture {
 TEST(Adapt, learnsTheUsersShapes_crossValidatedAfterAboveBefore)
 {
     Fixture f;
-    const AdaptCheck check = crossValidate(f.neurons, f.userDrawings);
+    const AdaptCheck check = crossValidate(f.neurons, f.userDrawings, 5, fixtureOptions());
     EXPECT_EQ(check.drawings, 50);
     EXPECT_LE(check.rightBefore, 41);  // the user's 3s and 7s are misread
     EXPECT_GE(check.rightAfter, 48);
@@ -88,7 +98,7 @@ TEST(Adapt, learnsTheUsersShapes_crossValidatedAfterAboveBefore)
 TEST(Adapt, keepsTheShapesItKnew)
 {
     Fixture f;
-    adaptNeurons(f.neurons, f.userDrawings);
+    adaptNeurons(f.neurons, f.userDrawings, fixtureOptions());
     EXPECT_EQ(countRight(f.neurons, f.userDrawings), 50);
     Lcg random(99);
     std::vector<Drawing> known;
@@ -103,7 +113,7 @@ TEST(Adapt, strongerPull_movesTheWeightsLess)
     auto distance = [](double pull) {
         Fixture f;
         std::vector<TNeyron> adapted = f.neurons;
-        AdaptOptions options;
+        AdaptOptions options = fixtureOptions();
         options.pull = pull;
         adaptNeurons(adapted, f.userDrawings, options);
         double sum = 0.0;
@@ -137,7 +147,7 @@ TEST(Adapt, crossValidation_neverAnswersADrawingItLearned)
     std::vector<Drawing> noise;
     for (int k = 0; k < 50; ++k)
         noise.push_back({drawn(randomMask(random, 60), random, 0), random.below(NeuronCount)});
-    AdaptOptions options;
+    AdaptOptions options = fixtureOptions();
     options.pull = 0.01;
     std::vector<TNeyron> learned = f.neurons;
     adaptNeurons(learned, noise, options);
