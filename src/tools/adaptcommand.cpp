@@ -177,8 +177,10 @@ int runAdaptTrial(const QStringList& arguments)
                           percent(before).c_str(), percent(after).c_str(), picturesAfter.c_str());
             printOut(line);
         }
-        printOut("\nMean gain on the writers' other drawings: " +
-                 std::to_string(100.0 * gainSum / double(byWriter.size())).substr(0, 5) + " points\n");
+        char gain[96];
+        std::snprintf(gain, sizeof gain, "\nMean gain on the writers' other drawings: %+.2f points\n",
+                      100.0 * gainSum / double(byWriter.size()));
+        printOut(gain);
         if (pictures.size() > 0)
             printOut("Pictures: " + percent(picturesBefore) + " before, " + percent(worstPictures) +
                      " after with the worst writer's adapted weights\n");
