@@ -14,6 +14,11 @@
 # points it elsewhere:
 #   ORMIQUENT_PROGRAM   the program to run (default: Ormiquent beside the launcher)
 #   ORMIQUENT_WEIGHTS   the folder of default weights
+#   ORMIQUENT_TEACH     the teach program (default: ormiquent-teach beside the launcher)
+#
+# `ormiquent --teach` opens the teach window in the same folder instead, and
+# `ormiquent --restore-weights` puts back the weights from before the last
+# teaching; any other arguments go to the recogniser as they are.
 set -eu
 
 fail() {
@@ -27,6 +32,15 @@ self=$(readlink -f -- "$0") || fail "cannot find where the launcher is installed
 here=$(dirname -- "$self")
 program=${ORMIQUENT_PROGRAM:-$here/Ormiquent}
 defaults=${ORMIQUENT_WEIGHTS:-$here/../share/ormiquent/weights}
+case ${1:-} in
+  --teach)
+    shift
+    program=${ORMIQUENT_TEACH:-$here/ormiquent-teach}
+    ;;
+  --restore-weights)
+    program=${ORMIQUENT_TEACH:-$here/ormiquent-teach}
+    ;;
+esac
 
 if [ -n "${ORMIQUENT_HOME:-}" ]; then
   workdir=$ORMIQUENT_HOME

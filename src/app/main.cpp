@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "folderlock.h"
 #include "uMain.h"
 
 int main(int argc, char* argv[])
@@ -15,6 +16,10 @@ int main(int argc, char* argv[])
     for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
     QApplication::setWindowIcon(icon);
+    // Held until Form1 has saved the weights at exit: teaching them in this
+    // folder meanwhile would be undone by that save. A teaching that is
+    // replacing them right now is waited for, so Form1 loads the new ones.
+    FolderLock running(".", FolderLock::Kind::Shared, true);
     TForm1 Form1;  // FormCreate runs here, before the window is shown
     QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

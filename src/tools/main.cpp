@@ -20,6 +20,8 @@ QString overviewText()
            "  train       train the ten neurons on labelled digits, write 0.hlt ... 9.hlt\n"
            "  evaluate    accuracy and confusion matrix of weight files on labelled digits\n"
            "  recognise   the window's output lines and answer for images of drawings\n"
+           "  adapt       teach a folder's weights one person's drawings, keeping a backup\n"
+           "  adapt-trial how much adapting helps the held-out pen writers\n"
            "\n"
            "\"ormiquent-trainer COMMAND --help\" describes a command's options.\n";
 }
@@ -50,6 +52,10 @@ int main(int argc, char* argv[])
         return runEvaluate(arguments);
     if (command == "recognise" || command == "recognize")
         return runRecognise(arguments);
+    if (command == "adapt")
+        return runAdapt(arguments);
+    if (command == "adapt-trial")
+        return runAdaptTrial(arguments);
     if (command == "--help" || command == "-h" || command == "help") {
         printOut(overviewText().toStdString());
         return ExitDone;

@@ -21,7 +21,8 @@ if [ "${1:-}" = --as-user ]; then
   . "$here/common.sh"
   run_under_xvfb "$0" --as-user "$@"
   closer=$1
-  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  # The main entry's command, not its actions' (Teach my handwriting).
+  exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/ s/^Exec=//p' "$entry")
   echo "starting the menu entry's command: $exec_line"
   cd /
   # exec keeps the pid through the launcher's own exec into the program.
@@ -126,7 +127,7 @@ deb=${debs[0]}
 echo "package: ${deb##*/}"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for file in ./usr/bin/ormiquent ./usr/bin/Ormiquent ./usr/bin/ormiquent-trainer \
+for file in ./usr/bin/ormiquent ./usr/bin/Ormiquent ./usr/bin/ormiquent-trainer ./usr/bin/ormiquent-teach \
             ".$entry" "./usr/share/metainfo/$app_id.metainfo.xml" \
             ./usr/share/icons/hicolor/scalable/apps/ormiquent.svg \
             ./usr/share/icons/hicolor/48x48/apps/ormiquent.png \

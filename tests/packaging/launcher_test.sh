@@ -24,7 +24,9 @@ cat >"$prefix/bin/Ormiquent" <<'EOF'
 pwd >"$RECORD"
 for a in "$@"; do printf '%s\n' "$a" >>"$RECORD"; done
 EOF
-chmod +x "$prefix/bin/ormiquent" "$prefix/bin/Ormiquent"
+# The teach program records the same way, marked as itself.
+{ echo '#!/bin/sh'; echo 'echo teach >"$RECORD.who"'; tail -n +2 "$prefix/bin/Ormiquent"; } >"$prefix/bin/ormiquent-teach"
+chmod +x "$prefix/bin/ormiquent" "$prefix/bin/Ormiquent" "$prefix/bin/ormiquent-teach"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   printf 'default %s' "$n" >"$prefix/share/ormiquent/weights/$n.hlt"
 done
@@ -37,7 +39,7 @@ launch() {
   local env=(PATH=/usr/bin:/bin RECORD="$RECORD")
   while [ "$1" != -- ]; do env+=("$1"); shift; done
   shift
-  rm -f "$RECORD"
+  rm -f "$RECORD" "$RECORD.who"
   status=0
   env -i "${env[@]}" "${launcher_path:-$prefix/bin/ormiquent}" "$@" 2>"$root/stderr" || status=$?
 }
@@ -144,6 +146,24 @@ launch HOME="$home" --
 left=("$home/.local/share/ormiquent"/?.hlt)
 [ "${#left[@]}" = 0 ] || fail "weight files were left: ${left[*]##*/}"
 grep -q "cannot copy the default weights" "$root/stderr" || fail "message: $(cat "$root/stderr")"
+
+case_name="--teach opens the teach window in the working folder, with the defaults copied"
+home="$root/home nine"
+mkdir "$home"
+launch HOME="$home" -- --teach "x y"
+expect_defaults_in "$home/.local/share/ormiquent"
+expect_ran_in "$home/.local/share/ormiquent" "x y"
+[ -f "$RECORD.who" ] || fail "the recogniser ran, not the teach program"
+
+case_name="--restore-weights goes to the teach program as it is"
+launch HOME="$home" -- --restore-weights
+expect_ran_in "$home/.local/share/ormiquent" --restore-weights
+[ -f "$RECORD.who" ] || fail "the recogniser ran, not the teach program"
+
+case_name="other arguments still go to the recogniser"
+launch HOME="$home" -- x --teach
+expect_ran_in "$home/.local/share/ormiquent" x --teach
+[ ! -f "$RECORD.who" ] || fail "the teach program ran"
 
 if [ "$failures" != 0 ]; then
   echo "$failures failure(s)" >&2

@@ -1,0 +1,39 @@
+// ormiquent-teach: teaches the recogniser the user's handwriting in the
+// current folder (the launcher's `ormiquent --teach`), or with
+// --restore-weights puts back the weights from before the last teaching.
+// A program of its own, so the recogniser keeps taking no command line and
+// never runs its own start-up and shut-down (which load and save the
+// weights) beside a teaching.
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <exception>
+
+#include "teaching.h"
+#include "teachwindow.h"
+
+int main(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--restore-weights") {
+            try {
+                restoreBackup(".");
+                std::printf("The weights from before the last teaching are back.\n");
+                return 0;
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "ormiquent: %s\n", error.what());
+                return 1;
+            }
+        }
+    }
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORMIQUENT_APP_ID));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    TeachWindow window;
+    window.show();
+    return app.exec();
+}

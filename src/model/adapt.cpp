@@ -1,0 +1,213 @@
+#include "adapt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "training.h"
+
+namespace {
+
+// Cell values 0..10 as 0..1 keep the sums of squares of the drawings small.
+constexpr double inputScale = 0.1;
+
+void checkShape(const std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings)
+{
+    if (neurons.size() != std::size_t(NeuronCount))
+        throw std::invalid_argument("adapting needs exactly ten neurons");
+    for (const TNeyron& neuron : neurons)
+        if (neuron.Weights.size() != std::size_t(InputCount))
+            throw std::invalid_argument("adapting needs neurons of 400 weights");
+    for (const Drawing& drawing : drawings)
+        if (drawing.digit < 0 || drawing.digit >= NeuronCount)
+            throw std::invalid_argument("a drawing's digit must be 0..9");
+}
+
+// The drawing moved by dx columns and dy rows; cells moved in from outside
+// are blank paper.
+TSamples shifted(const TSamples& cells, int dx, int dy)
+{
+    TSamples result;
+    result.fill(10);
+    for (int column = 0; column < GridSize; ++column)
+        for (int row = 0; row < GridSize; ++row) {
+            const int from = column - dx, fromRow = row - dy;
+            if (from >= 0 && from < GridSize && fromRow >= 0 && fromRow < GridSize)
+                result[std::size_t(column * GridSize + row)] = cells[std::size_t(from * GridSize + fromRow)];
+        }
+    return result;
+}
+
+// A few drawings say little about where on the tablet the user draws: each
+// one also moved a little keeps the fit from tying a digit to exact cells.
+std::vector<Drawing> withShifts(const std::vector<Drawing>& drawings, int shift)
+{
+    std::vector<Drawing> all;
+    for (const Drawing& drawing : drawings)
+        for (int dx = -shift; dx <= shift; ++dx)
+            for (int dy = -shift; dy <= shift; ++dy)
+                if (std::abs(dx) + std::abs(dy) <= shift)
+                    all.push_back({shifted(drawing.cells, dx, dy), drawing.digit});
+    return all;
+}
+
+} // namespace
+
+// The fitted weights always differ from the starting ones by a combination of
+// the drawings (the penalty's gradient and the loss's both lie in their
+// span), so the fit runs on ten coefficients per drawing through the
+// drawings' products with each other: tens of drawings cost far less than
+// the 4,000 weights would. Nesterov's accelerated gradient with the step
+// 1 / (a bound on the curvature) converges on this smooth, strongly convex
+// objective without any tuning of the step.
+void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& given, const AdaptOptions& options)
+{
+    checkShape(neurons, given);
+    const std::vector<Drawing> drawings = options.shift > 0 ? withShifts(given, options.shift) : given;
+    const std::size_t count = drawings.size();
+    if (count == 0 || options.steps <= 0)
+        return;
+
+    std::vector<double> x(count * InputCount);
+    for (std::size_t s = 0; s < count; ++s)
+        for (int i = 0; i < InputCount; ++i)
+            x[s * InputCount + i] = drawings[s].cells[std::size_t(i)] * inputScale;
+
+    // The sums on the starting weights come from the drawings as they are;
+    // the change is made of drawings less their mean cell, so its weights
+    // add up to 0 in each neuron: it moves a neuron's sum by where ink is,
+    // not by how much paper is blank, which would raise or lower that digit
+    // for every drawing alike (and undo what the neurons knew).
+    std::vector<double> centred(x);
+    for (std::size_t s = 0; s < count; ++s) {
+        double mean = 0.0;
+        for (int i = 0; i < InputCount; ++i)
+            mean += x[s * InputCount + i];
+        mean /= InputCount;
+        for (int i = 0; i < InputCount; ++i)
+            centred[s * InputCount + i] -= mean;
+    }
+
+    // gram[a][b]: the centred drawings' products; start[s][n]: neuron n's sum on drawing s
+    // with the starting weights (in the scaled inputs' units, the same sums).
+    std::vector<double> gram(count * count), start(count * NeuronCount);
+    double trace = 0.0;
+    for (std::size_t a = 0; a < count; ++a) {
+        for (std::size_t b = 0; b <= a; ++b) {
+            double dot = 0.0;
+            for (int i = 0; i < InputCount; ++i)
+                dot += centred[a * InputCount + i] * centred[b * InputCount + i];
+            gram[a * count + b] = gram[b * count + a] = dot;
+        }
+        trace += gram[a * count + a];
+        for (int n = 0; n < NeuronCount; ++n) {
+            double sum = 0.0;
+            for (int i = 0; i < InputCount; ++i)
+                sum += neurons[std::size_t(n)].Weights[std::size_t(i)] / inputScale * x[a * InputCount + i];
+            start[a * NeuronCount + n] = sum;
+        }
+    }
+
+    // Objective: mean over drawings of max(0, margin - (own - rival))^2 plus
+    // pull / 2 times the squared distance. Each drawing's loss curves at most
+    // by 4 |x|^2, so the mean by 4 trace / count.
+    const double pull = std::max(options.pull, 1e-9);
+    const double curvature = pull + 4.0 * trace / double(count);
+    const double step = 1.0 / curvature;
+    const double momentum = (std::sqrt(curvature) - std::sqrt(pull)) / (std::sqrt(curvature) + std::sqrt(pull));
+
+    // coef[n][s]: weights = start + sum over s of coef[n][s] * x[s].
+    const std::size_t coefCount = std::size_t(NeuronCount) * count;
+    std::vector<double> coef(coefCount, 0.0), previous(coefCount, 0.0), ahead(coefCount), grad(coefCount);
+    std::vector<double> scores(NeuronCount);
+    for (int k = 0; k < options.steps; ++k) {
+        for (std::size_t j = 0; j < coefCount; ++j)
+            ahead[j] = coef[j] + momentum * (coef[j] - previous[j]);
+        for (std::size_t j = 0; j < coefCount; ++j)
+            grad[j] = pull * ahead[j];
+        for (std::size_t s = 0; s < count; ++s) {
+            for (int n = 0; n < NeuronCount; ++n) {
+                double sum = start[s * NeuronCount + n];
+                const double* c = ahead.data() + std::size_t(n) * count;
+                const double* g = gram.data() + s * count;
+                for (std::size_t b = 0; b < count; ++b)
+                    sum += c[b] * g[b];
+                scores[std::size_t(n)] = sum;
+            }
+            const int digit = drawings[s].digit;
+            int rival = digit == 0 ? 1 : 0;
+            for (int n = 0; n < NeuronCount; ++n)
+                if (n != digit && scores[std::size_t(n)] > scores[std::size_t(rival)])
+                    rival = n;
+            const double shortfall = options.margin - (scores[std::size_t(digit)] - scores[std::size_t(rival)]);
+            if (shortfall <= 0.0)
+                continue;
+            const double g = 2.0 * shortfall / double(count);
+            grad[std::size_t(digit) * count + s] -= g;
+            grad[std::size_t(rival) * count + s] += g;
+        }
+        previous = coef;
+        for (std::size_t j = 0; j < coefCount; ++j)
+            coef[j] = ahead[j] - step * grad[j];
+    }
+
+    for (int n = 0; n < NeuronCount; ++n) {
+        TFloats& weights = neurons[std::size_t(n)].Weights;
+        for (int i = 0; i < InputCount; ++i) {
+            double change = 0.0;
+            for (std::size_t s = 0; s < count; ++s)
+                change += coef[std::size_t(n) * count + s] * centred[s * InputCount + i];
+            weights[std::size_t(i)] += change * inputScale;
+        }
+    }
+}
+
+int answerFor(std::vector<TNeyron>& neurons, const TSamples& cells)
+{
+    double outputs[NeuronCount];
+    for (int n = 0; n < NeuronCount; ++n) {
+        TNeyron& neuron = neurons[std::size_t(n)];
+        std::copy(cells.begin(), cells.end(), neuron.Inputs.begin());
+        outputs[n] = neuron.Compute();
+    }
+    return bestIndex(outputs, NeuronCount);
+}
+
+int countRight(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings)
+{
+    int right = 0;
+    for (const Drawing& drawing : drawings)
+        right += answerFor(neurons, drawing.cells) == drawing.digit;
+    return right;
+}
+
+AdaptCheck crossValidate(const std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings, int folds,
+                         const AdaptOptions& options)
+{
+    checkShape(neurons, drawings);
+    if (folds < 2)
+        throw std::invalid_argument("cross-validation needs two folds or more");
+    AdaptCheck check;
+    check.drawings = int(drawings.size());
+    std::vector<TNeyron> before = neurons;
+    check.rightBefore = countRight(before, drawings);
+
+    // Dealing each digit's drawings in turn keeps every digit in every part
+    // that can have it, as a user's few drawings per digit need.
+    std::vector<int> foldOf(drawings.size());
+    int dealt[NeuronCount] = {};
+    for (std::size_t s = 0; s < drawings.size(); ++s)
+        foldOf[s] = dealt[drawings[s].digit]++ % folds;
+    for (int fold = 0; fold < folds; ++fold) {
+        std::vector<Drawing> fit, held;
+        for (std::size_t s = 0; s < drawings.size(); ++s)
+            (foldOf[s] == fold ? held : fit).push_back(drawings[s]);
+        if (held.empty())
+            continue;
+        std::vector<TNeyron> adapted = neurons;
+        adaptNeurons(adapted, fit, options);
+        check.rightAfter += countRight(adapted, held);
+    }
+    return check;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Teaching the ten neurons one user's handwriting from a few drawings, on the
+// user's own machine, without the data they were trained on: a bias-free
+// linear fit of the drawings (each drawing's digit must score a margin above
+// its strongest rival, squared hinge) with a penalty on the squared distance
+// from the starting weights, so what the neurons knew is kept.
+
+#include <vector>
+
+#include "sampler.h"
+#include "uNeuro.h"
+
+// One of the user's drawings: its 400 cell values and the digit it shows.
+struct Drawing {
+    TSamples cells{};
+    int digit = 0; // 0..9
+};
+
+struct AdaptOptions {
+    double margin = 2.0; // lead of the digit's weighted sum over its strongest rival's
+    double pull = 10.0;  // weight of the squared distance from the starting weights
+    int steps = 400;     // steps of the optimiser; the fit is the same bits every time
+    int shift = 1;       // also learn each drawing moved up to this many cells each way (0: as drawn)
+};
+
+// Fits the weights of the ten neurons in place, starting from and pulled
+// toward what they are. No drawing leaves them as they are. Throws
+// std::invalid_argument for fewer or more than ten neurons, a neuron with
+// other than 400 weights or a digit outside 0..9.
+void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings,
+                  const AdaptOptions& options = {});
+
+// The digit Response answers for cells (-1 when every output is -1).
+// FloatError from Compute propagates.
+int answerFor(std::vector<TNeyron>& neurons, const TSamples& cells);
+
+// How many of drawings are answered with their own digit.
+int countRight(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings);
+
+struct AdaptCheck {
+    int drawings = 0;
+    int rightBefore = 0; // the starting weights on every drawing
+    int rightAfter = 0;  // each drawing answered by weights adapted without it
+};
+
+// Before and after on drawings, never counting a drawing the weights were
+// adapted on: the drawings of each digit are dealt in turn into `folds`
+// parts (2 or more); each part is answered by the starting weights adapted
+// on the other parts.
+AdaptCheck crossValidate(const std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings,
+                         int folds = 5, const AdaptOptions& options = {});

@@ -1,0 +1,189 @@
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "adapt.h"
+#include "commandline.h"
+#include "commands.h"
+#include "evaluation.h"
+#include "imagefolder.h"
+#include "neuronbank.h"
+#include "renderoptions.h"
+#include "teaching.h"
+
+namespace {
+
+void addAdaptOptions(QCommandLineParser& parser)
+{
+    const AdaptOptions defaults;
+    parser.addOptions({
+        {"margin", "Lead of a drawing's digit over its strongest rival, in weighted-sum units (default " +
+                       QString::number(defaults.margin) + ").", "sum", QString::number(defaults.margin)},
+        {"pull", "Weight of the squared distance from the current weights (default " +
+                     QString::number(defaults.pull) + "): larger keeps more of what they knew.",
+         "weight", QString::number(defaults.pull)},
+        {"shift", "Also learn each drawing moved up to this many grid cells (default " +
+                      QString::number(defaults.shift) + ").", "cells", QString::number(defaults.shift)},
+        {"steps", "Steps of the fit (default " + QString::number(defaults.steps) + ").", "n",
+         QString::number(defaults.steps)},
+    });
+}
+
+double positiveOption(const QCommandLineParser& parser, const QString& name)
+{
+    bool ok = false;
+    const double value = parser.value(name).toDouble(&ok);
+    if (!ok || !(value > 0.0) || value > 1e6)
+        throw UsageError("--" + name.toStdString() + " wants a number above 0");
+    return value;
+}
+
+AdaptOptions adaptOptions(const QCommandLineParser& parser)
+{
+    AdaptOptions options;
+    options.margin = positiveOption(parser, "margin");
+    options.pull = positiveOption(parser, "pull");
+    options.steps = int(integerOption(parser, "steps", 1, 100000));
+    options.shift = int(integerOption(parser, "shift", 0, 3));
+    return options;
+}
+
+std::vector<Drawing> drawingsOf(const SampleSet& set, std::size_t first = 0, std::size_t end = std::size_t(-1))
+{
+    std::vector<Drawing> drawings;
+    for (std::size_t s = first; s < std::min(end, set.size()); ++s)
+        drawings.push_back({set.samples[s], set.labels[s]});
+    return drawings;
+}
+
+std::string percent(double share)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", 100.0 * share);
+    return text;
+}
+
+std::string rightOf(int right, int total)
+{
+    return std::to_string(right) + " of " + std::to_string(total) + " (" +
+           percent(total > 0 ? double(right) / total : 0.0) + ")";
+}
+
+} // namespace
+
+int runAdapt(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Teaches the weights of a folder one person's handwriting: adapts them to the drawings\n"
+        "of a samples folder (DIR/0/*.png ... DIR/9/*.png, tablet-sized drawings as the teach\n"
+        "window saves them) while keeping them near what they were, reports how many drawings\n"
+        "were right before and after (each drawing answered by weights adapted without it),\n"
+        "and keeps the previous weights in WEIGHTS/backup.");
+    parser.addOptions({
+        {"samples", "Folder of drawings: 0/ ... 9/ of images.", "dir"},
+        {"weights", "Folder holding 0.hlt ... 9.hlt, replaced in place.", "dir"},
+        {"restore", "Put the weights of WEIGHTS/backup back instead."},
+    });
+    addAdaptOptions(parser);
+    return runCommand(parser, arguments, [&] {
+        if (!parser.isSet("weights"))
+            throw UsageError("give --weights, the folder whose 0.hlt ... 9.hlt to adapt");
+        const std::string weights = parser.value("weights").toStdString();
+        if (parser.isSet("restore")) {
+            restoreBackup(weights);
+            printOut("Weights in " + weights + " restored from " + backupFolder(weights) + "\n");
+            return ExitDone;
+        }
+        if (!parser.isSet("samples"))
+            throw UsageError("give --samples, the folder of drawings to learn from");
+        const AdaptOptions options = adaptOptions(parser);
+        const std::string samples = parser.value("samples").toStdString();
+        const SampleSet set = buildSampleSet(readImageFolder(samples), RenderRecipe{{Rendering::Fitted}});
+        printOut("Read " + std::to_string(set.size()) + " drawings from " + samples + "\n");
+        const TeachResult result = teachFolder(weights, drawingsOf(set), options);
+        printOut("Right before: " + rightOf(result.check.rightBefore, result.check.drawings) + "\n" +
+                 "Right after:  " + rightOf(result.check.rightAfter, result.check.drawings) +
+                 ", each drawing answered by weights adapted on the others (5 folds)\n" +
+                 "Weights in " + weights + " adapted in " + formatSeconds(result.seconds) +
+                 "; the previous ones are in " + backupFolder(weights) + " (--restore puts them back)\n");
+        return ExitDone;
+    });
+}
+
+int runAdaptTrial(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "How much adapting helps writers the weights never saw: for each held-out pen writer,\n"
+        "adapts the weights to the first N drawings of each digit (drawn at the guide's size)\n"
+        "and answers the writer's other drawings before and after. With --data, also answers\n"
+        "the held-out pictures with every writer's adapted weights. Writes no file.");
+    addDataOptions(parser, "heldout");
+    addRenderOptions(parser, "pen");
+    parser.addOptions({
+        {"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."},
+        {"per-digit", "Drawings of each digit to adapt to (default 5).", "n", "5"},
+    });
+    addAdaptOptions(parser);
+    return runCommand(parser, arguments, [&] {
+        if (!usesPenDigits(parser))
+            throw UsageError("give --pen, the pen digits whose held-out writers to teach");
+        const AdaptOptions options = adaptOptions(parser);
+        const int perDigit = int(integerOption(parser, "per-digit", 1, 1000));
+        const NeuronBank shipped = loadBank(parser.value("weights").toStdString());
+        const PenSelection pen = selectPenDigits(parser, SetPart::HeldOut);
+        printOut(describeSelection(pen) + ", drawn as guide\n");
+
+        SampleSet pictures;
+        double picturesBefore = 0.0;
+        if (usesPictures(parser)) {
+            RenderRecipe recipe = renderRecipe(parser, "render");
+            recipe.seed = ~recipe.seed;
+            const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
+            pictures = buildSampleSet(selection.digits, recipe);
+            NeuronBank bank = shipped;
+            picturesBefore = evaluate(bank, pictures).accuracy();
+            printOut(describeSelection(selection) + ", drawn as " + parser.value("render").toStdString() +
+                     ": " + percent(picturesBefore) + " right before\n");
+        }
+        printOut("\nwriter  taught  answered  before    after     pictures after\n");
+
+        std::map<int, PenDigitSet> byWriter;
+        for (const PenDigit& digit : pen.digits)
+            byWriter[digit.writer].push_back(digit);
+        double gainSum = 0.0, worstPictures = 1.0;
+        for (const auto& [writer, digits] : byWriter) {
+            const SampleSet set = buildSampleSet(digits, RenderRecipe{{Rendering::Guide}});
+            std::vector<Drawing> taught, others;
+            int taken[NeuronCount] = {};
+            for (const Drawing& drawing : drawingsOf(set))
+                (taken[drawing.digit]++ < perDigit ? taught : others).push_back(drawing);
+            NeuronBank bank = shipped;
+            const double before = double(countRight(bank, others)) / double(others.size());
+            adaptNeurons(bank, taught, options);
+            const double after = double(countRight(bank, others)) / double(others.size());
+            gainSum += after - before;
+            std::string picturesAfter = "-";
+            if (pictures.size() > 0) {
+                const double share = evaluate(bank, pictures).accuracy();
+                worstPictures = std::min(worstPictures, share);
+                picturesAfter = percent(share);
+            }
+            char line[160];
+            std::snprintf(line, sizeof line, "%6d  %6zu  %8zu  %-8s  %-8s  %s\n", writer, taught.size(), others.size(),
+                          percent(before).c_str(), percent(after).c_str(), picturesAfter.c_str());
+            printOut(line);
+        }
+        char gain[96];
+        std::snprintf(gain, sizeof gain, "\nMean gain on the writers' other drawings: %+.2f points\n",
+                      100.0 * gainSum / double(byWriter.size()));
+        printOut(gain);
+        if (pictures.size() > 0)
+            printOut("Pictures: " + percent(picturesBefore) + " before, " + percent(worstPictures) +
+                     " after with the worst writer's adapted weights\n");
+        return ExitDone;
+    });
+}
