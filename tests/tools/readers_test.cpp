@@ -59,8 +59,13 @@ TEST_F(ToolsTest, imageFolder_skipsFilesThatAreNotImages_andWarnsOfBlankOnes)
     // Judged by content: a picture without a suffix is still read.
     ASSERT_TRUE(tabletPicture({QRect(10, 10, 16, 16)}).save(path("mine/3/scan"), "PNG"));
     ASSERT_TRUE(savePicture(tabletPicture({}), path("mine/8/blank.png")));
+    DigitSet set;
     testing::internal::CaptureStderr();
-    const DigitSet set = loadDigitSet(path("mine").toStdString());
+    try {
+        set = loadDigitSet(path("mine").toStdString());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what(); // and stop catching standard error
+    }
     const std::string warnings = testing::internal::GetCapturedStderr();
     ASSERT_EQ(set.size(), 3u);
     EXPECT_EQ(set[1].at(12, 12), 255); // "scan", after "a.png" and before the blank eight
