@@ -8,7 +8,6 @@
 #include "neuronbank.h"
 #include "plot.h"
 #include "renderoptions.h"
-#include "tabletimage.h"
 
 int runEvaluate(const QStringList& arguments)
 {
@@ -47,9 +46,7 @@ int runEvaluate(const QStringList& arguments)
             set = buildSampleSet(selection.digits, recipe);
             description = describeSelection(selection);
             if (recipe.tabletSizedAsTheyAre)
-                asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), [](const DigitImage& d) {
-                    return d.width == TabletImage::width && d.height == TabletImage::height;
-                });
+                asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), isTabletSized);
         }
         const QString drawnAs = pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
         const std::string asTheWindow = "taken as they are, as the window reads its tablet";

@@ -27,11 +27,6 @@ TabletImage drawAs(Rendering rendering, const PenPath& path, SeededRandom& rando
     throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied or tablet");
 }
 
-bool isTabletSized(const DigitImage& image)
-{
-    return image.width == TabletImage::width && image.height == TabletImage::height;
-}
-
 // A picture of the tablet taken pixel for pixel, as the window's Response
 // reads its own drawing: grey levels stay, and only paper white counts as white.
 TSamples sampleAsItIs(const DigitImage& image)
@@ -46,6 +41,11 @@ TSamples sampleAsItIs(const DigitImage& image)
 }
 
 } // namespace
+
+bool isTabletSized(const DigitImage& image)
+{
+    return image.width == TabletImage::width && image.height == TabletImage::height;
+}
 
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 {

@@ -37,6 +37,9 @@ struct SampleSet {
     std::size_t size() const { return samples.size(); }
 };
 
+// True for a picture of the tablet's own size, 120 x 160.
+bool isTabletSized(const DigitImage& image);
+
 // Renders and samples every image of set in order, the renderings of one
 // image together. The same recipe gives the same samples.
 // tabletSizedAsTheyAre takes a tablet-sized image's pixels without ink as
