@@ -1,5 +1,12 @@
 #include "digitimage.h"
 
+#include <algorithm>
+
+bool hasInk(const DigitImage& image)
+{
+    return std::any_of(image.ink.begin(), image.ink.end(), [](std::uint8_t level) { return level >= 128; });
+}
+
 bool isHeldOut(std::size_t index)
 {
     return index % 5 == 4;

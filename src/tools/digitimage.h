@@ -26,6 +26,10 @@ struct DigitImage {
 
 using DigitSet = std::vector<DigitImage>;
 
+// True if some pixel is at least half ink, the level drawing onto the tablet
+// takes as ink: an image without one draws a blank tablet.
+bool hasInk(const DigitImage& image);
+
 // Which share of a set a command works on.
 enum class SetPart { Training, HeldOut, All };
 

@@ -1,5 +1,7 @@
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 #include "commandline.h"
 #include "commands.h"
 #include "evaluation.h"
@@ -12,7 +14,9 @@ int runEvaluate(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Measures a folder of weight files on labelled digits: accuracy, accuracy per digit\n"
-        "and the confusion matrix, answered as the window's Response answers.");
+        "and the confusion matrix, answered as the window's Response answers. Pictures of the\n"
+        "tablet's size (120 x 160) are taken as they are, as the window reads its tablet,\n"
+        "unless --render is given.");
     addDataOptions(parser, "heldout");
     addRenderOptions(parser, "pen");  // pen digits: guide unless --render is given
     parser.addOptions({
@@ -26,9 +30,13 @@ int runEvaluate(const QStringList& arguments)
         RenderRecipe recipe = renderRecipe(parser, "render", pen ? "guide" : nullptr);
         // A different stream of placements from training's, even with the same seed number.
         recipe.seed = ~recipe.seed;
+        // Drawings saved from the tablet are measured as the window reads
+        // them; redrawn, they would score what the window never sees.
+        recipe.tabletSizedAsTheyAre = !pen && !parser.isSet("render");
         NeuronBank bank = loadBank(parser.value("weights").toStdString());
         SampleSet set;
         std::string description;
+        long asTheyAre = 0;
         if (pen) {
             const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
             set = buildSampleSet(selection.digits, recipe);
@@ -37,9 +45,19 @@ int runEvaluate(const QStringList& arguments)
             const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
             set = buildSampleSet(selection.digits, recipe);
             description = describeSelection(selection);
+            if (recipe.tabletSizedAsTheyAre)
+                asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), isTabletSized);
         }
         const QString drawnAs = pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
-        printOut(description + ", drawn as " + drawnAs.toStdString() + "\n\n");
+        const std::string asTheWindow = "taken as they are, as the window reads its tablet";
+        if (asTheyAre == 0)
+            description += ", drawn as " + drawnAs.toStdString();
+        else if (asTheyAre == long(set.size() / recipe.renderings.size()))
+            description += ", 120 x 160, " + asTheWindow;
+        else
+            description += ", drawn as " + drawnAs.toStdString() + "; the " + std::to_string(asTheyAre) +
+                           " of 120 x 160 " + asTheWindow;
+        printOut(description + "\n\n");
         const Evaluation evaluation = evaluate(bank, set);
         printOut(evaluationTable(evaluation));
         if (parser.isSet("plot")) {

@@ -4,9 +4,30 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "warning.h"
+
+QImage onWhitePaper(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    // A grey conversion keeps the colour of transparent pixels, which is
+    // usually black: a drawing on a transparent background would come out
+    // as solid ink.
+    QImage paper = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < paper.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(paper.scanLine(y));
+        for (int x = 0; x < paper.width(); ++x) {
+            const int alpha = qAlpha(row[x]);
+            auto blend = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+            row[x] = qRgb(blend(qRed(row[x])), blend(qGreen(row[x])), blend(qBlue(row[x])));
+        }
+    }
+    return paper.convertToFormat(QImage::Format_RGB32);
+}
+
 DigitImage digitFromImage(const QImage& source)
 {
-    const QImage grey = source.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = onWhitePaper(source).convertToFormat(QImage::Format_Grayscale8);
     DigitImage image;
     image.width = grey.width();
     image.height = grey.height();
@@ -30,6 +51,25 @@ DigitImage digitFromImage(const QImage& source)
             image.ink[std::size_t(y) * image.width + x] = darkPaper ? row[x] : uchar(255 - row[x]);
     }
     return image;
+}
+
+bool isImageFile(const QString& path)
+{
+    if (!QImageReader::imageFormat(path).isEmpty())
+        return true;
+    return QImageReader::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1());
+}
+
+QStringList imageFilesIn(const QString& folder)
+{
+    QStringList images;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        if (isImageFile(file.filePath()))
+            images.append(file.filePath());
+        else
+            printWarning("skipped \"" + file.filePath().toStdString() + "\": not an image");
+    }
+    return images;
 }
 
 bool isImageFolder(const std::string& dir)
@@ -57,15 +97,16 @@ DigitSet readImageFolder(const std::string& dir)
 
     DigitSet set;
     for (const QString& entry : entries) {
-        const QDir labelFolder(folder.filePath(entry));
-        for (const QFileInfo& file : labelFolder.entryInfoList(QDir::Files, QDir::Name)) {
-            QImageReader reader(file.filePath());
+        for (const QString& file : imageFilesIn(folder.filePath(entry))) {
+            QImageReader reader(file);
             const QImage image = reader.read();
             if (image.isNull())
-                throw DataError("Cannot read the image \"" + file.filePath().toStdString() +
+                throw DataError("Cannot read the image \"" + file.toStdString() +
                                 "\": " + reader.errorString().toStdString());
             DigitImage digit = digitFromImage(image);
             digit.label = entry[0].digitValue();
+            if (!hasInk(digit))
+                printWarning("\"" + file.toStdString() + "\" is blank: it has no ink to draw");
             set.push_back(std::move(digit));
         }
     }

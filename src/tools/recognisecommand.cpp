@@ -23,7 +23,7 @@ TSamples samplesOfImage(const QString& path)
         throw DataError("Cannot read the image \"" + path.toStdString() + "\": " +
                         (QFileInfo(path).exists() ? reader.errorString().toStdString() : std::string("no such file")));
     if (image.width() == TabletImage::width && image.height() == TabletImage::height)
-        return sampleBitmap(image);
+        return sampleBitmap(onWhitePaper(image));
     return sampleTablet(renderFitted(digitFromImage(image)));
 }
 
@@ -37,13 +37,25 @@ int runRecognise(const QStringList& arguments)
         "the window's output list (\"n = output\", with the decimal separator of the user's\n"
         "regional settings), then the answer digit (-1 when every output is -1). Images are\n"
         "separated by an empty line. A 120 x 160 image is taken as the tablet's bitmap; other\n"
-        "sizes are fitted onto the tablet.");
+        "sizes are fitted onto the tablet. Transparent pixels are white paper. A folder stands\n"
+        "for the images directly inside it, in the order of their names.");
     parser.addOption({"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."});
-    parser.addPositionalArgument("images", "Images of drawn digits.", "IMAGE...");
+    parser.addPositionalArgument("images", "Images of drawn digits, or folders of them.", "IMAGE|DIR...");
     return runCommand(parser, arguments, [&] {
-        const QStringList images = parser.positionalArguments();
-        if (images.isEmpty())
+        if (parser.positionalArguments().isEmpty())
             throw UsageError("no image given");
+        QStringList images;
+        for (const QString& path : parser.positionalArguments()) {
+            if (!QFileInfo(path).isDir()) {
+                images.append(path);
+                continue;
+            }
+            const QStringList inside = imageFilesIn(path);
+            if (inside.isEmpty())
+                throw DataError("\"" + path.toStdString() +
+                                "\" is a folder without images: give image files, or a folder that holds them");
+            images += inside;
+        }
         NeuronBank bank = loadBank(parser.value("weights").toStdString());
         const std::string separator = QLocale::system().decimalPoint().toStdString();
         std::string text;

@@ -27,7 +27,25 @@ TabletImage drawAs(Rendering rendering, const PenPath& path, SeededRandom& rando
     throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied or tablet");
 }
 
+// A picture of the tablet taken pixel for pixel, as the window's Response
+// reads its own drawing: grey levels stay, and only paper white counts as white.
+TSamples sampleAsItIs(const DigitImage& image)
+{
+    QImage grey(image.width, image.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height; ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = 0; x < image.width; ++x)
+            row[x] = uchar(255 - image.at(x, y));
+    }
+    return sampleBitmap(grey);
+}
+
 } // namespace
+
+bool isTabletSized(const DigitImage& image)
+{
+    return image.width == TabletImage::width && image.height == TabletImage::height;
+}
 
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 {
@@ -38,6 +56,15 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
     const bool drawsWithPen =
         std::any_of(recipe.renderings.begin(), recipe.renderings.end(), [](Rendering r) { return r != Rendering::Fitted; });
     for (const DigitImage& image : set) {
+        if (recipe.tabletSizedAsTheyAre && isTabletSized(image)) {
+            const TSamples samples = sampleAsItIs(image);
+            for (std::size_t i = 0; i < recipe.renderings.size(); ++i) {
+                result.samples.push_back(samples);
+                result.labels.push_back(image.label);
+            }
+            progress.advance();
+            continue;
+        }
         // Thinning is the slow part: once per image, however often it is drawn.
         const PenPath path = drawsWithPen ? penPathOf(image) : PenPath{};
         for (Rendering rendering : recipe.renderings) {

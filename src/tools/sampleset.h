@@ -24,6 +24,10 @@ struct RenderRecipe {
     // centred drawing and two placed at random.
     std::vector<Rendering> renderings{Rendering::Pen};
     std::uint64_t seed = 1; // for the random placements
+    // Pictures of the tablet's own size (120 x 160) are sampled as they are,
+    // as the window samples its tablet, instead of being drawn again: once
+    // per entry, so the counts stay the same.
+    bool tabletSizedAsTheyAre = false;
 };
 
 struct SampleSet {
@@ -33,8 +37,13 @@ struct SampleSet {
     std::size_t size() const { return samples.size(); }
 };
 
+// True for a picture of the tablet's own size, 120 x 160.
+bool isTabletSized(const DigitImage& image);
+
 // Renders and samples every image of set in order, the renderings of one
 // image together. The same recipe gives the same samples.
+// tabletSizedAsTheyAre takes a tablet-sized image's pixels without ink as
+// the white ones, after white ink on black has been inverted.
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe);
 
 // Draws and samples every pen digit of set in order, the renderings of one

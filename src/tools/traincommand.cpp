@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 
 #include "commandline.h"
 #include "commands.h"
@@ -9,9 +10,31 @@
 #include "linearmethod.h"
 #include "loopmethod.h"
 #include "neuronbank.h"
+#include "outputfolder.h"
 #include "renderoptions.h"
 
 namespace {
+
+// Each neuron learns its digit only from drawings of it: a digit without
+// any would get weights that answer nothing, written as if all were well.
+void requireEveryDigit(const DigitSet& pictures, const PenDigitSet& pen)
+{
+    std::array<std::size_t, NeuronCount> counts{};
+    for (const DigitImage& image : pictures)
+        ++counts[std::size_t(image.label)];
+    for (const PenDigit& digit : pen)
+        ++counts[std::size_t(digit.label)];
+    std::string missing;
+    std::string found;
+    for (int digit = 0; digit < NeuronCount; ++digit) {
+        std::string& list = counts[std::size_t(digit)] ? found : missing;
+        list += (list.empty() ? "" : ", ") + std::to_string(digit);
+    }
+    if (!missing.empty())
+        throw DataError("the training set has no example of " + missing +
+                        ": each of the ten neurons needs drawings of its own digit (it has examples of " +
+                        (found.empty() ? std::string("none") : found) + ")");
+}
 
 NeuronBank startingBank(const QString& start)
 {
@@ -45,9 +68,11 @@ int runTrain(const QStringList& arguments)
          "weight"},
         {"pen-render", "How each pen digit reaches the tablet, as --render (which draws the --data digits).", "list",
          defaultPenRecipe},
-        {"out", "Folder for the weight files (created if missing).", "dir", "."},
+        {"out", "Folder for the weight files (created if missing); required.", "dir"},
     });
     return runCommand(parser, arguments, [&] {
+        if (!parser.isSet("out"))
+            throw UsageError("no --out: name the folder for the weight files 0.hlt ... 9.hlt");
         const QString method = parser.value("method");
         if (method != "hinge" && method != "logistic" && method != "loop")
             throw UsageError("--method is hinge, logistic or loop, not \"" + method.toStdString() + "\"");
@@ -66,8 +91,11 @@ int runTrain(const QStringList& arguments)
                 throw UsageError("--l2 wants a number from 0 to 1, not \"" + parser.value("l2").toStdString() + "\"");
         }
 
-        // Everything that can fail on the inputs fails before training, so a
-        // bad input never leaves new weight files behind.
+        // Everything that can fail on the inputs or the output folder fails
+        // before training, so a bad input never leaves new weight files
+        // behind and a folder that takes no files wastes no time.
+        const std::string out = parser.value("out").toStdString();
+        prepareOutputFolder(out);
         QElapsedTimer clock;
         clock.start();
         SetSelection pictures;
@@ -76,6 +104,7 @@ int runTrain(const QStringList& arguments)
             pictures = selectDigits(parser, SetPart::Training);
         if (usesPenDigits(parser))
             pen = selectPenDigits(parser, SetPart::Training);
+        requireEveryDigit(pictures.digits, pen.digits);
         NeuronBank bank = startingBank(parser.value("start"));
         SampleSet set;
         if (usesPictures(parser)) {
@@ -118,7 +147,6 @@ int runTrain(const QStringList& arguments)
         const double trainingSeconds = clock.elapsed() / 1000.0;
         printOut("Trained " + result + " (" + formatSeconds(trainingSeconds) + ")\n");
 
-        const std::string out = parser.value("out").toStdString();
         saveBank(bank, out);
         printOut("Wrote 0.hlt ... 9.hlt to " + out + " (" + formatSeconds(drawingSeconds + trainingSeconds) +
                  " in all)\n");

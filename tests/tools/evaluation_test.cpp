@@ -90,3 +90,23 @@ TEST_F(ToolsTest, evaluateCommand_onImageFolder_printsMatrixAndPlot)
     EXPECT_FALSE(plot.isNull());
     EXPECT_GT(plot.width(), 400);
 }
+
+TEST_F(ToolsTest, evaluateCommand_tabletSizedPictures_areTakenAsTheWindowReadsThem)
+{
+    int index = 0;
+    for (const auto& [digit, inked] : drawings)
+        ASSERT_TRUE(savePicture(drawingAnswered(inked), path(QString("set/%1/%2.png").arg(digit).arg(index++))));
+    saveBank(cellWatchers(), path("weights").toStdString());
+    const QStringList common = {"evaluate", "--data", path("set"), "--part", "all", "--weights", path("weights")};
+
+    const CommandResult asDrawn = runCaught(runEvaluate, common);
+    ASSERT_EQ(asDrawn.exitCode, 0) << asDrawn.err;
+    EXPECT_NE(asDrawn.out.find("120 x 160, taken as they are"), std::string::npos) << asDrawn.out;
+    EXPECT_NE(asDrawn.out.find("Accuracy: 60.00 % (3 of 5)"), std::string::npos) << asDrawn.out;
+
+    // Asked for, they are drawn again: centred, the small blocks miss the watched cells.
+    const CommandResult redrawn = runCaught(runEvaluate, common + QStringList{"--render", "pen"});
+    ASSERT_EQ(redrawn.exitCode, 0) << redrawn.err;
+    EXPECT_NE(redrawn.out.find("drawn as pen\n"), std::string::npos) << redrawn.out;
+    EXPECT_EQ(redrawn.out.find("Accuracy: 60.00 %"), std::string::npos) << redrawn.out;
+}

@@ -56,6 +56,19 @@ const MalformedCase cases[] = {
      "Cannot read the image"},
     {"labelFolderNotADigit", [](const QString& f) { return imageFolderWith(f, "12", QByteArray()); },
      "is not named by a digit"},
+    {"onlyOneDigit",
+     [](const QString& f) {
+         savePicture(tabletPicture({QRect(50, 20, 16, 120)}), f + "/set/1/a.png");
+         savePicture(tabletPicture({QRect(40, 20, 16, 120)}), f + "/set/1/b.png");
+         return QStringList{"--data", f + "/set", "--part", "all"};
+     },
+     "the training set has no example of 0, 2, 3, 4, 5, 6, 7, 8, 9"},
+    {"damagedPngBesideNotes",
+     [](const QString& f) {
+         writeFile(f + "/set/3/notes.txt", "more fours next time\n");
+         return imageFolderWith(f, "3/broken.png", "\x89PNG\r\n\x1a\n but the rest is not");
+     },
+     "broken.png\": "},
     {"folderWithoutDigits", [](const QString& f) { QDir().mkpath(f + "/empty"); return QStringList{"--data", f + "/empty"}; },
      "holds no image"},
     {"idxBadMagic",

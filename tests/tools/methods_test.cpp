@@ -158,10 +158,10 @@ TEST(LinearMethod, hingeLeavesDrawingsWonByTheMarginAlone)
 
 TEST_F(ToolsTest, trainCommand_sameSeedWritesSameFiles)
 {
-    // Two drawings of each of three digits in the user's folder layout.
-    for (int digit : {1, 4, 7})
+    // Two drawings of each digit in the user's folder layout.
+    for (int digit = 0; digit < 10; ++digit)
         for (int copy = 0; copy < 2; ++copy)
-            ASSERT_TRUE(savePicture(tabletPicture({QRect(10 + 30 * (digit % 3) + copy * 4, 20, 16, 100 + 10 * copy)}),
+            ASSERT_TRUE(savePicture(tabletPicture({QRect(10 + 9 * digit + copy * 4, 20, 16, 100 + 10 * copy)}),
                                     path(QString("mine/%1/%2.png").arg(digit).arg(copy))));
     for (const QString& method : {QString("loop"), QString("logistic"), QString("hinge")}) {
         for (const QString& out : {QString("a"), QString("b")}) {
@@ -193,15 +193,17 @@ TEST_F(ToolsTest, trainCommand_picturesAndPenDigitsInOneRun)
     EXPECT_NE(both.out.find("Drew 72 tablet drawings"), std::string::npos) << both.out;
     EXPECT_EQ(weightFilesIn(path("both")).size(), 10);
 
-    // --pen alone leaves the pictures out, even with ORMIQUENT_MNIST set.
+    // --pen alone leaves the pictures out, even with ORMIQUENT_MNIST set:
+    // the pen digits' ones and sevens alone are refused.
     qputenv("ORMIQUENT_MNIST", path("mnist").toLocal8Bit());
     const CommandResult pen = runCaught(runTrain, common + QStringList{"--pen", path("pen.tra.xz"), "--out", path("pen")});
     qunsetenv("ORMIQUENT_MNIST");
-    ASSERT_EQ(pen.exitCode, 0) << pen.err;
-    EXPECT_NE(pen.out.find("Drew 32 tablet drawings"), std::string::npos) << pen.out;
+    EXPECT_EQ(pen.exitCode, 1);
+    EXPECT_NE(pen.err.find("no example of 0, 2, 3, 4, 5, 6, 8, 9"), std::string::npos) << pen.err;
+    EXPECT_TRUE(weightFilesIn(path("pen")).isEmpty());
 
     // The held-out writers (5 and 10) are measured, drawn at the guide's size by default.
-    const CommandResult measured = runCaught(runEvaluate, {"evaluate", "--pen", path("pen.tra.xz"), "--weights", path("pen")});
+    const CommandResult measured = runCaught(runEvaluate, {"evaluate", "--pen", path("pen.tra.xz"), "--weights", path("both")});
     ASSERT_EQ(measured.exitCode, 0) << measured.err;
     EXPECT_NE(measured.out.find("using the 4 of the held-out writers"), std::string::npos) << measured.out;
     EXPECT_NE(measured.out.find("drawn as guide"), std::string::npos) << measured.out;

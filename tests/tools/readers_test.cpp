@@ -4,6 +4,7 @@
 #include "toolstest.h"
 
 #include "datasource.h"
+#include "imagefolder.h"
 #include "pendigits.h"
 #include "fixtures.h"
 
@@ -48,6 +49,47 @@ TEST_F(ToolsTest, imageFolder_labelsFromFolderNames)
     EXPECT_EQ(set[0].at(55, 30), 255);
     EXPECT_EQ(set[1].label, 8);
     EXPECT_EQ(set[2].label, 8);
+}
+
+TEST_F(ToolsTest, imageFolder_skipsFilesThatAreNotImages_andWarnsOfBlankOnes)
+{
+    ASSERT_TRUE(savePicture(tabletPicture({QRect(50, 20, 16, 120)}), path("mine/3/a.png")));
+    ASSERT_TRUE(writeFile(path("mine/3/notes.txt"), "more threes next time\n"));
+    ASSERT_TRUE(writeFile(path("mine/3/README"), "# my digits\n"));
+    // Judged by content: a picture without a suffix is still read.
+    ASSERT_TRUE(tabletPicture({QRect(10, 10, 16, 16)}).save(path("mine/3/scan"), "PNG"));
+    ASSERT_TRUE(savePicture(tabletPicture({}), path("mine/8/blank.png")));
+    DigitSet set;
+    testing::internal::CaptureStderr();
+    try {
+        set = loadDigitSet(path("mine").toStdString());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what(); // and stop catching standard error
+    }
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_EQ(set[1].at(12, 12), 255); // "scan", after "a.png" and before the blank eight
+    EXPECT_EQ(set[2].label, 8);
+    for (const char* named : {"notes.txt\": not an image", "README\": not an image", "blank.png\" is blank"})
+        EXPECT_NE(warnings.find(named), std::string::npos) << named << "\n" << warnings;
+    EXPECT_EQ(warnings.find("a.png"), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("scan"), std::string::npos) << warnings;
+}
+
+TEST(Inputs, transparentBackground_isWhitePaper)
+{
+    // A black bar on a transparent background whose hidden colour is black,
+    // and a half-transparent black pixel.
+    QImage image(28, 28, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 0, 0));
+    for (int y = 4; y < 24; ++y)
+        image.setPixel(12, y, qRgba(0, 0, 0, 255));
+    image.setPixel(2, 2, qRgba(0, 0, 0, 128));
+    const DigitImage digit = digitFromImage(image);
+    EXPECT_EQ(digit.at(0, 0), 0);
+    EXPECT_EQ(digit.at(12, 10), 255);
+    EXPECT_EQ(digit.at(2, 2), 128);
+    EXPECT_TRUE(hasInk(digit));
 }
 
 TEST(Split, everyFifthDigitOfTheSetIsHeldOut)

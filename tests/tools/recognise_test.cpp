@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "commands.h"
+#include "fixtures.h"
 #include "neuronbank.h"
 
 namespace {
@@ -68,4 +69,39 @@ TEST_F(ToolsTest, recognise_executable_usesTheUsersDecimalSeparator)
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     EXPECT_TRUE(out.contains("\n7 = 0,761594155955765\n")) << out.toStdString();
     EXPECT_TRUE(out.endsWith("\n7\n")) << out.toStdString();
+}
+
+TEST_F(ToolsTest, recognise_transparentBackground_isWhitePaper)
+{
+    saveBank(topLeftWatchers(), path("w").toStdString());
+    QImage tablet(TabletImage::width, TabletImage::height, QImage::Format_ARGB32);
+    tablet.fill(qRgba(0, 0, 0, 0));
+    for (int y = 20; y < 140; ++y)
+        for (int x = 52; x < 68; ++x)
+            tablet.setPixel(x, y, qRgba(0, 0, 0, 255));
+    ASSERT_TRUE(savePicture(tablet, path("tablet.png")));
+    ASSERT_TRUE(savePicture(tablet.scaled(60, 80), path("small.png")));
+    const CommandResult result =
+        runCaught(runRecognise, {"recognise", "--weights", path("w"), path("tablet.png"), path("small.png")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(blankTabletLines) + "\n" + blankTabletLines);
+}
+
+TEST_F(ToolsTest, recognise_folder_takesItsImagesByName)
+{
+    saveBank(topLeftWatchers(), path("w").toStdString());
+    ASSERT_TRUE(savePicture(tabletPicture({QRect(0, 0, 6, 8)}), path("drawings/b.png")));
+    ASSERT_TRUE(savePicture(tabletPicture({}), path("drawings/a.png")));
+    ASSERT_TRUE(writeFile(path("drawings/notes.txt"), "drawn on Tuesday\n"));
+    const CommandResult result = runCaught(runRecognise, {"recognise", "--weights", path("w"), path("drawings")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(blankTabletLines) +
+                              "\n0 = 0\n1 = 0\n2 = 0\n3 = 0\n4 = 0\n5 = 0\n6 = 0\n7 = 0\n8 = 0\n9 = 0\n0\n");
+    EXPECT_NE(result.err.find("notes.txt\": not an image"), std::string::npos) << result.err;
+
+    ASSERT_TRUE(QDir().mkpath(path("empty")));
+    ASSERT_TRUE(writeFile(path("empty/notes.txt"), "nothing yet\n"));
+    const CommandResult empty = runCaught(runRecognise, {"recognise", "--weights", path("w"), path("empty")});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.err.find("is a folder without images"), std::string::npos) << empty.err;
 }
