@@ -32,9 +32,6 @@ void exactDigits(double magnitude, std::string& digits, int& exponent)
     char buffer[1024];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, 800);
-    // to_chars writes no terminator, and atoi below would read the stale
-    // bytes after the exponent as more of its digits.
-    *result.ptr = '\0';
     const char* p = buffer;
     digits.clear();
     for (; p < result.ptr && *p != 'e'; ++p)
