@@ -5,6 +5,7 @@
 
 #include "commandline.h"
 #include "commands.h"
+#include "decimalseparator.h"
 #include "digitimage.h"
 #include "imagefolder.h"
 #include "neuronbank.h"
@@ -45,7 +46,7 @@ int runRecognise(const QStringList& arguments)
         if (images.isEmpty())
             throw UsageError("no image given");
         NeuronBank bank = loadBank(parser.value("weights").toStdString());
-        const std::string separator = QLocale::system().decimalPoint().toStdString();
+        const std::string separator = decimalSeparatorOf(QLocale::system());
         std::string text;
         for (const QString& path : images) {
             const Recognition recognition = recognise(bank, samplesOfImage(path));
