@@ -18,8 +18,9 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  SUDO=""
-  [ "$(id -u)" = 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # sudo resets the environment: the frontend goes through env, behind it.
+  AS_ROOT=(env DEBIAN_FRONTEND=noninteractive)
+  [ "$(id -u)" = 0 ] || AS_ROOT=(sudo "${AS_ROOT[@]}")
+  "${AS_ROOT[@]}" apt-get update -qq
+  "${AS_ROOT[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -101,8 +101,7 @@ LinearReport trainLinear(NeuronBank& bank, const SampleSet& set, const LinearOpt
     Progress progress(hinge ? "Training (hinge)" : "Training (logistic)", std::size_t(options.passes));
     Scores scores{};
     for (int pass = 0; pass < options.passes; ++pass) {
-        for (std::size_t i = order.size(); i > 1; --i)
-            std::swap(order[i - 1], order[random.below(i)]);
+        random.shuffle(order);
         // The step shrinks along a half cosine to a tenth, so the last passes settle.
         const double progressShare = options.passes > 1 ? double(pass) / (options.passes - 1) : 1.0;
         const float rate = float(options.learningRate * (0.1 + 0.9 * 0.5 * (1 + steady::cos(steady::pi * progressShare))));

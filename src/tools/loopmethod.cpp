@@ -14,8 +14,7 @@ LoopReport trainLoop(NeuronBank& bank, const SampleSet& set, const LoopOptions& 
     Progress progress("Training (loop)", std::size_t(options.passes) * set.size());
     for (int pass = 0; pass < options.passes; ++pass) {
         // Drawings of one digit in a row would pull the neurons one way, then back.
-        for (std::size_t i = order.size(); i > 1; --i)
-            std::swap(order[i - 1], order[random.below(i)]);
+        random.shuffle(order);
         for (std::size_t index : order) {
             const TSamples& samples = set.samples[index];
             for (int n = 0; n < NeuronCount; ++n) {

@@ -5,6 +5,7 @@
 
 #include "commandline.h"
 #include "commands.h"
+#include "decimalseparator.h"
 #include "digitimage.h"
 #include "imagefolder.h"
 #include "neuronbank.h"
@@ -57,7 +58,7 @@ int runRecognise(const QStringList& arguments)
             images += inside;
         }
         NeuronBank bank = loadBank(parser.value("weights").toStdString());
-        const std::string separator = QLocale::system().decimalPoint().toStdString();
+        const std::string separator = decimalSeparatorOf(QLocale::system());
         std::string text;
         for (const QString& path : images) {
             const Recognition recognition = recognise(bank, samplesOfImage(path));

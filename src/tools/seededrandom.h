@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
+#include <vector>
 
 class SeededRandom {
 public:
@@ -18,6 +20,15 @@ public:
 
     // Uniform integer in [0, count); count >= 1.
     std::size_t below(std::size_t count) { return std::size_t(engine_() % count); }
+
+    // Fisher-Yates from the back, one below() per element but the first: the
+    // trainers' orders, and with them the shipped weights, hang on these draws.
+    template <typename T>
+    void shuffle(std::vector<T>& items)
+    {
+        for (std::size_t i = items.size(); i > 1; --i)
+            std::swap(items[i - 1], items[below(i)]);
+    }
 
 private:
     std::mt19937_64 engine_;

@@ -22,8 +22,9 @@ const QColor guideColour(0xc4, 0xc4, 0xc4);
 
 Tablet::Tablet(QWidget* parent) : QWidget(parent)
 {
+    // The cross-hair cursor comes from the form (uMain.ui) with the rest of
+    // the layout.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::CrossCursor);
 }
 
 void Tablet::ensureImage()

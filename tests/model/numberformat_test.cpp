@@ -33,11 +33,14 @@ INSTANTIATE_TEST_SUITE_P(Values, GeneralFormat, ::testing::Values(
     FormatCase{0.1, "0.1", "0,1"},
     FormatCase{1.0 / 3.0, "0.333333333333333", "0,333333333333333"},
     FormatCase{-2.0 / 3.0, "-0.666666666666667", "-0,666666666666667"},
+    FormatCase{2.0 / 3.0, "0.666666666666667", "0,666666666666667"},
     FormatCase{123.456, "123.456", "123,456"},
     FormatCase{1200.0, "1200", "1200"},
+    FormatCase{1234.5, "1234.5", "1234,5"},
     FormatCase{999999999999999.0, "999999999999999", "999999999999999"},
     FormatCase{1E15, "1E15", "1E15"},
     FormatCase{1000000000000005.0, "1.00000000000001E15", "1,00000000000001E15"},
+    FormatCase{999999999999999.5, "1E15", "1E15"},      // rounds up into the exponent form
     FormatCase{0.99999999999999995, "1", "1"},          // rounds to the double 1.0
     FormatCase{0.9999999999999996, "1", "1"},           // sixteenth digit 5 carries all the way
     FormatCase{0.00009999999999999996, "0.0001", "0,0001"}, // carry moves it into positional

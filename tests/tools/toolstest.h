@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 #include "digitimage.h"
 #include "tabletimage.h"
@@ -21,17 +24,68 @@ struct CommandResult {
     std::string err;
 };
 
+// Sends what is written to stream (stdout, stderr), by its file descriptor,
+// to a temporary file; text() puts the descriptor back and returns the text.
+class CapturedOutput {
+public:
+    explicit CapturedOutput(std::FILE* stream)
+        : stream_(stream), fd_(fileno(stream)), file_(std::tmpfile())
+    {
+        std::fflush(stream_);
+        saved_ = dup(fd_);
+        if (file_ && saved_ >= 0)
+            dup2(fileno(file_), fd_);
+    }
+    ~CapturedOutput()
+    {
+        restore();
+        if (file_)
+            std::fclose(file_);
+    }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    std::string text()
+    {
+        restore();
+        std::string result;
+        if (!file_)
+            return result;
+        std::rewind(file_);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            result.append(buffer, n);
+        return result;
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stream_);
+        dup2(saved_, fd_);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* stream_;
+    int fd_;
+    std::FILE* file_;
+    int saved_ = -1;
+};
+
 // Runs one of the trainer's commands (run is runTrain, runEvaluate or
 // runRecognise) with arguments, catching what it prints.
 template <class Command>
 CommandResult runCaught(Command run, const QStringList& arguments)
 {
     CommandResult result;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    CapturedOutput out(stdout);
+    CapturedOutput err(stderr);
     result.exitCode = run(arguments);
-    result.out = testing::internal::GetCapturedStdout();
-    result.err = testing::internal::GetCapturedStderr();
+    result.out = out.text();
+    result.err = err.text();
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QMouseEvent>
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,10 +20,6 @@
 #include "messageboxes.h"
 #include "tablet.h"
 #include "uMain.h"
-
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button,
-                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 // Records every box instead of showing it; confirm() answers `answer`.
 class FakeBoxes : public MessageBoxes {
@@ -106,6 +103,10 @@ inline bool isWhite(const QImage& image, int x, int y)
 // Mouse events through the window's real routing, Qt's automatic grab
 // included, with the held buttons carried on every move as a real drag does.
 // Points are in tablet pixels (logical), relative to Image1's top-left.
+// Whole points go through QTest's window events, the way the platform's
+// input arrives. QTest knows whole pixels only; a fractional point (a scaled
+// desktop's pointer) goes to the same window as the event the platform would
+// make of it, so it takes the same routing and grab.
 class Mouse {
 public:
     explicit Mouse(TForm1& form) : form_(form) {}
@@ -141,16 +142,24 @@ private:
     {
         QWindow* window = form_.windowHandle();
         const QPointF local = QPointF(form_.Image1->mapTo(&form_, QPoint(0, 0))) + at;
-        // Far apart in time: two presses never make a double click.
-        timestamp_ += 1000;
-        qt_handleMouseEvent(window, local, window->mapToGlobal(local), held_, button, type,
-                            Qt::NoModifier, timestamp_);
+        const QPoint whole = local.toPoint();
+        if (QPointF(whole) == local) {
+            // QTest's own list of held buttons goes with its moves.
+            switch (type) {
+            case QEvent::MouseButtonPress: QTest::mousePress(window, button, {}, whole); break;
+            case QEvent::MouseButtonRelease: QTest::mouseRelease(window, button, {}, whole); break;
+            default: QTest::mouseMove(window, whole); break;
+            }
+            return;
+        }
+        QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held_,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
         QCoreApplication::processEvents();
     }
 
     TForm1& form_;
     Qt::MouseButtons held_;
-    static inline int timestamp_ = 100000;
 };
 
 // Shows the form and waits until it is exposed, so events route to it.

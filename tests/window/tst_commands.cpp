@@ -145,13 +145,9 @@ void CommandsTest::cellValue_countsOnlyBlue255_data()
     QTest::addColumn<int>("whitePixels");
     QTest::addColumn<QRgb>("inkColour");
     QTest::addColumn<int>("expected");
-    QTest::newRow("0 of 48")                << 0  << qRgb(0, 0, 0)       << 0;
-    QTest::newRow("1 of 48 (0.21)")         << 1  << qRgb(0, 0, 0)       << 0;
-    QTest::newRow("12 of 48 (2.5 to even)") << 12 << qRgb(0, 0, 0)       << 2;
+    // The counting and rounding table is the model's (CellValueTest); here
+    // that the window hands the model the blue byte of its own image.
     QTest::newRow("24 of 48")               << 24 << qRgb(0, 0, 0)       << 5;
-    QTest::newRow("36 of 48 (7.5 to even)") << 36 << qRgb(0, 0, 0)       << 8;
-    QTest::newRow("47 of 48 (9.79)")        << 47 << qRgb(0, 0, 0)       << 10;
-    QTest::newRow("48 of 48")               << 48 << qRgb(0, 0, 0)       << 10;
     QTest::newRow("blue 254 is ink")        << 24 << qRgb(255, 255, 254) << 5;
     QTest::newRow("only blue matters")      << 24 << qRgb(0, 0, 255)     << 10;
 }

@@ -1,6 +1,6 @@
 // The standard error display and the confirmation box: their texts and
 // caption, the real QMessageBoxes (answered by a timer, never left hanging),
-// the grab released first, and the number format with both separators.
+// the grab released first, and the decimal separator read from the locale.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "decimalseparator.h"
-#include "numberformat.h"
 #include "testsupport.h"
 
 namespace {
@@ -67,8 +66,6 @@ private slots:
     void newNet_throughTheRealBox();
     void decimalSeparator_fromLocale_data();
     void decimalSeparator_fromLocale();
-    void generalFormat_bothSeparators_data();
-    void generalFormat_bothSeparators();
 };
 
 void ErrorBoxTest::caption_isTheExecutablesTitle()
@@ -81,16 +78,10 @@ void ErrorBoxTest::text_fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
+    // The rule's own table is the model's (ErrorBoxText); here only that the
+    // box's text goes through it.
     QTest::newRow("letter")      << "Disk full"  << "Disk full.";
-    QTest::newRow("digit")       << "Code 5"     << "Code 5.";
-    QTest::newRow("question")    << "Why?"       << "Why?.";
-    QTest::newRow("colon")       << "Reason:"    << "Reason:.";
-    QTest::newRow("full stop")   << "Done."      << "Done.";
     QTest::newRow("exclamation") << "Stop!"      << "Stop!";
-    QTest::newRow("parenthesis") << "(x)"        << "(x)";
-    QTest::newRow("space")       << "a "         << "a ";
-    QTest::newRow("empty")       << ""           << "";
-    QTest::newRow("non-ASCII")   << "Планшет"    << "Планшет.";
 }
 
 void ErrorBoxTest::text_fullStopRule()
@@ -98,7 +89,6 @@ void ErrorBoxTest::text_fullStopRule()
     QFETCH(QString, message);
     QFETCH(QString, text);
     QCOMPARE(errorBoxMessage(message.toStdString()), text);
-
 }
 
 void ErrorBoxTest::realErrorBox_iconOkTextCaption()
@@ -205,37 +195,6 @@ void ErrorBoxTest::decimalSeparator_fromLocale()
     QFETCH(QLocale, locale);
     QFETCH(QString, separator);
     QCOMPARE(QString::fromStdString(decimalSeparatorOf(locale)), separator);
-}
-
-void ErrorBoxTest::generalFormat_bothSeparators_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("point");
-    QTest::addColumn<QString>("comma");
-    QTest::newRow("zero")          << 0.0                 << "0"                   << "0";
-    QTest::newRow("minus zero")    << -0.0                << "0"                   << "0";
-    QTest::newRow("one")           << 1.0                 << "1"                   << "1";
-    QTest::newRow("minus one")     << -1.0                << "-1"                  << "-1";
-    QTest::newRow("half")          << 0.5                 << "0.5"                 << "0,5";
-    QTest::newRow("tanh 1")        << std::tanh(1.0)      << "0.761594155955765"   << "0,761594155955765";
-    QTest::newRow("two thirds")    << 2.0 / 3.0           << "0.666666666666667"   << "0,666666666666667";
-    QTest::newRow("1E-4")          << 0.0001              << "0.0001"              << "0,0001";
-    QTest::newRow("5E-5")          << 0.00005             << "5E-5"                << "5E-5";
-    QTest::newRow("-1.2345E-5")    << -0.000012345        << "-1.2345E-5"          << "-1,2345E-5";
-    QTest::newRow("1234.5")        << 1234.5              << "1234.5"              << "1234,5";
-    QTest::newRow("1E15")          << 1E15                << "1E15"                << "1E15";
-    QTest::newRow("below 1E15")    << 999999999999999.0   << "999999999999999"     << "999999999999999";
-    QTest::newRow("16th digit 5")  << 1000000000000005.0  << "1.00000000000001E15" << "1,00000000000001E15";
-    QTest::newRow("rounds to 1E15")<< 999999999999999.5   << "1E15"                << "1E15";
-}
-
-void ErrorBoxTest::generalFormat_bothSeparators()
-{
-    QFETCH(double, value);
-    QFETCH(QString, point);
-    QFETCH(QString, comma);
-    QCOMPARE(QString::fromStdString(formatGeneral(value, ".")), point);
-    QCOMPARE(QString::fromStdString(formatGeneral(value, ",")), comma);
 }
 
 QTEST_MAIN(ErrorBoxTest)
