@@ -14,8 +14,10 @@
 // errors as TNeyron::Compute up to the last bits of the sum.
 double referenceCompute(TNeyron& neuron);
 
-// trainToward with every repetition as written: referenceCompute, Learn,
-// referenceCompute rounded half to even, until it equals target.
+// trainToward with every repetition in full: referenceCompute, Learn,
+// referenceCompute rounded half to even, until it equals target. Its sums
+// differ from Compute's in the last bits, and so may its weights and, rarely,
+// its count from trainToward's, which follow Compute exactly.
 TrainingRun referenceTrainToward(TNeyron& neuron, std::int32_t target,
                                  std::int64_t maxRepetitions = DefaultTrainingBound);
 
