@@ -7,7 +7,7 @@
 # Stops at the first build that fails a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 jobs=$(nproc)
 # The shipped weights are retrained from the MNIST package and the pen digits
 # beside the source tree, and compared byte for byte.
