@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "random.h"
+#include "bank.h"
 
 namespace {
 
@@ -58,15 +58,9 @@ Tablet mostlyInkedTablet()
 
 std::vector<TFloats> newNetWeights()
 {
-    const LinearRandom saved = processRandom();
-    processRandom().setState(0);
     std::vector<TFloats> weights;
-    for (int digit = 0; digit < NeuronCount; ++digit) {
-        TNeyron n(InputCount);
-        n.RandomizeWeights();
-        weights.push_back(n.Weights);
-    }
-    processRandom() = saved;
+    for (const TNeyron& neuron : newNetBank())
+        weights.push_back(neuron.Weights);
     return weights;
 }
 

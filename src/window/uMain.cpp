@@ -17,7 +17,8 @@
 #include "runtime.h"
 #include "weightfile.h"
 
-std::array<std::unique_ptr<TNeyron>, NeuronCount> Neyrons;
+std::unique_ptr<NeuronBank> Bank;
+const TNeyrons Neyrons;
 
 namespace {
 
@@ -126,20 +127,9 @@ void TForm1::FormCreate()
             names.push_back(weightFileName(n));
         removeSaveLeftovers(names);
 
-        std::vector<std::string> failures;
-        for (int n = 0; n < NeuronCount; ++n) {
-            Neyrons[n] = std::make_unique<TNeyron>(InputCount);
-            keepFile_[n] = false;
-            try {
-                Neyrons[n]->LoadFromFile(weightFileName(n));
-            } catch (const std::exception& error) {
-                // The neuron stays fresh and the others still load; the file
-                // is left alone at exit unless this neuron learns something.
-                Neyrons[n] = std::make_unique<TNeyron>(InputCount);
-                keepFile_[n] = true;
-                failures.push_back(error.what());
-            }
-        }
+        Bank = std::make_unique<NeuronBank>();
+        // A file that cannot be loaded is reported; the others still load.
+        const std::vector<std::string> failures = Bank->load(weightFileName);
         Image1->fillWithBrush();
         Image1->setPenWidth(PenWidth);
         Edit1->clear();
@@ -150,20 +140,10 @@ void TForm1::FormCreate()
 void TForm1::FormDestroy()
 {
     guarded([this] {
-        std::vector<std::string> failures;
-        for (int n = 0; n < NeuronCount; ++n) {
-            if (!Neyrons[n])
-                continue;
-            if (!keepFile_[n]) {
-                try {
-                    Neyrons[n]->SaveToFile(weightFileName(n));
-                } catch (const std::exception& error) {
-                    // One file that cannot be written must not cost the others.
-                    failures.push_back(error.what());
-                }
-            }
-            Neyrons[n].reset();
-        }
+        if (!Bank)
+            return;
+        const std::vector<std::string> failures = Bank->save(weightFileName);
+        Bank.reset();
         reportErrors(failures);
     });
 }
@@ -200,13 +180,9 @@ void TForm1::Button2Click()
     guarded([&] {
         ListBox1->clear();
         SampleImage();
-        for (int n = 0; n < NeuronCount; ++n) {
-            TNeyron& neuron = *Neyrons[n];
-            std::copy(Samples.begin(), Samples.end(), neuron.Inputs.begin());
-            const double out = neuron.Compute();
-            ListBox1->addItem(QString::fromStdString(outputLine(n, out, decimalSeparator_)));
-        }
-        const int digit = BestNeuron();
+        const int digit = Bank->respond(Samples, [this](int n, double output) {
+            ListBox1->addItem(QString::fromStdString(outputLine(n, output, decimalSeparator_)));
+        });
         Edit1->setText(Edit1->text() + QString::fromStdString(formatInteger(digit)));
     });
 }
@@ -216,10 +192,7 @@ void TForm1::Button3Click()
     guarded([&] {
         if (!boxes_->confirm(QStringLiteral("Ormiquent"), QStringLiteral("Really new Net?")))
             return;
-        for (int n = 0; n < NeuronCount; ++n) {
-            keepFile_[n] = false;
-            Neyrons[n]->RandomizeWeights();
-        }
+        Bank->newNet();
     });
 }
 
@@ -239,10 +212,10 @@ void TForm1::train(std::int32_t target)
     // No line selected: there is no neuron to train.
     if (n < 0 || n >= NeuronCount)
         return;
-    const TrainingRun run = trainToward(*Neyrons[n], target, trainingBound_);
+    const TrainingRun run = trainToward((*Bank)[n], target, trainingBound_);
     if (run.status == TrainingRun::Status::NoInput)
         return;
-    keepFile_[n] = false;
+    Bank->changed(n);
     if (run.status == TrainingRun::Status::BoundReached)
         throw TrainingError("Training of neuron " + formatInteger(n) + " toward "
                             + formatInteger(target) + " stopped after "
@@ -265,10 +238,7 @@ std::int32_t TForm1::CellValue(const QImage& cell)
 
 int TForm1::BestNeuron()
 {
-    std::array<double, NeuronCount> outputs{};
-    for (int n = 0; n < NeuronCount; ++n)
-        outputs[n] = Neyrons[n]->Compute();
-    return bestIndex(outputs.data(), NeuronCount);
+    return Bank->best();
 }
 
 void TForm1::readDecimalSeparator()

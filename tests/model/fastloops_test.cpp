@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bank.h"
 #include "dotproduct.h"
 #include "errors.h"
 #include "numberformat.h"
@@ -64,12 +65,7 @@ TInts tabletInputs(int left, int right, int top, int bottom)
 // Neuron `digit` of a bank given New Net right after start-up.
 TFloats newNetWeights(int digit)
 {
-    processRandom().setState(0);
-    TNeyron n(InputCount);
-    for (int d = 0; d <= digit; ++d)
-        n.RandomizeWeights();
-    processRandom().setState(0);
-    return n.Weights;
+    return newNetBank()[digit].Weights;
 }
 
 TFloats uniformWeights(unsigned seed, double low, double high)
