@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int PenRadius = 8;
+constexpr int PenRadius = TabletPenWidth / 2;
 
 // A 2: an arc at the top, a diagonal, a base.
 const std::vector<int> digitTwo{20, 40, 30, 20, 60, 12, 90, 22, 98, 50, 80, 85, 50, 115, 22, 145, 60, 145, 100, 145};

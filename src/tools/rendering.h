@@ -6,10 +6,11 @@
 #include "digitimage.h"
 #include "pendigits.h"
 #include "seededrandom.h"
+#include "tabletgeometry.h"
 #include "tabletimage.h"
 
-// The tablet's pen: 16 pixels wide, round.
-constexpr double PenWidth = 16.0;
+// The tablet's round pen.
+constexpr double PenWidth = TabletPenWidth;
 
 // Where and how large a digit is drawn. Sizes are in tablet pixels and
 // measure the pen's path, not the ink around it.

@@ -14,6 +14,7 @@
 #include "errors.h"
 #include "fileio.h"
 #include "numberformat.h"
+#include "tabletgeometry.h"
 #include "runtime.h"
 #include "weightfile.h"
 
@@ -32,8 +33,6 @@ public:
     }
 };
 
-constexpr int PenWidth = 16;
-
 // A view of an image already converted to Format_BGR888; it must outlive the view.
 BgrView bgrViewOf(const QImage& bgr)
 {
@@ -50,10 +49,10 @@ TForm1::TForm1(MessageBoxes* boxes, QWidget* parent)
         boxes_ = ownBoxes_.get();
     }
     setupUi(this);
-    // A tool window: small caption bar, a close button only, fixed size.
+    // A tool window: small caption bar, a close button only; its fixed
+    // size comes from the form.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(369, 215);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(MustBeOne1);
@@ -131,7 +130,7 @@ void TForm1::FormCreate()
         // A file that cannot be loaded is reported; the others still load.
         const std::vector<std::string> failures = Bank->load(weightFileName);
         Image1->fillWithBrush();
-        Image1->setPenWidth(PenWidth);
+        Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
         reportErrors(failures);
     });
