@@ -67,6 +67,11 @@ PenPath penPathOf(const PenDigit& digit);
 // anywhere: a hand that wavers. Joined segments stay joined.
 PenPath wavered(const PenPath& path, SeededRandom& random, double amount);
 
+// A line of the tablet's round pen from (ax, ay) to (bx, by) in tablet
+// pixels, pixel (x, y) covering [x, x + 1) x [y, y + 1); clipped at the
+// edges. Equal ends give a dot.
+void drawPenLine(TabletImage& tablet, double ax, double ay, double bx, double by);
+
 // The path drawn with the tablet's 16-pixel round pen at placement, shrunk
 // where it would not fit the tablet. An empty path gives a blank tablet.
 TabletImage drawPenPath(const PenPath& path, const Placement& placement);
