@@ -15,7 +15,7 @@
 #include "fileio.h"
 #include "numberformat.h"
 #include "tabletgeometry.h"
-#include "runtime.h"
+#include "errorboxrules.h"
 #include "weightfile.h"
 
 std::unique_ptr<NeuronBank> Bank;
