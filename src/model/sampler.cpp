@@ -66,7 +66,7 @@ TSamples SampleGrid(const BgrView& image)
     // stored would wait for the stores, as the reads straddle them.
     const int passesPerBand = (cellHeight + RowsPerPass - 1) / RowsPerPass;
     const std::size_t passes = static_cast<std::size_t>(GridSize * passesPerBand);
-    // Room for sumBytes to read past the last cell; on the stack for the
+    // Room for ByteSummer to read past the last cell; on the stack for the
     // tablet's size and a good deal more.
     std::array<std::uint8_t, 8192> localCounts;
     std::vector<std::uint8_t> largeCounts;

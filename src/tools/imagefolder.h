@@ -16,6 +16,3 @@ DigitImage digitFromImage(const QImage& image);
 // for a missing folder, a sub-folder whose name is not a single digit, a file
 // that is not a readable image, or a folder with no image at all.
 DigitSet readImageFolder(const std::string& dir);
-
-// True if dir is a folder with at least one sub-folder named by a digit.
-bool isImageFolder(const std::string& dir);
