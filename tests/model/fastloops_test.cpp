@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -47,6 +50,30 @@ std::string pathName(const ::testing::TestParamInfo<VectorPath>& info)
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The path is chosen once, at the first call; this test binary has long
+// made it. So the binary runs this test again in a fresh process with the
+// variable set, where the first call is the test's own.
+TEST(VectorPathChoice, environmentPlain_isHonouredAtTheFirstCall)
+{
+    const char* wanted = std::getenv("ORMIQUENT_VECTOR_PATH");
+    if (wanted != nullptr) {
+        EXPECT_STREQ(wanted, "plain");
+        EXPECT_EQ(activeVectorPath(), VectorPath::Plain);
+        return;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string command = "ORMIQUENT_VECTOR_PATH=plain '" + self
+                                + "' --gtest_filter=VectorPathChoice.environmentPlain_isHonouredAtTheFirstCall 2>&1";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, child) != nullptr)
+        output += buffer;
+    EXPECT_EQ(::pclose(child), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 // ---- Training ------------------------------------------------------------
