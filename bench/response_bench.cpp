@@ -4,21 +4,19 @@
 
 #include <algorithm>
 
+#include "bank.h"
 #include "ratioreporter.h"
 #include "reference.h"
 #include "sampler.h"
 #include "tablets.h"
-#include "training.h"
 
 namespace {
 
-std::vector<TNeyron> bankWith(const std::vector<TFloats>& weights)
+NeuronBank bankWith(const std::vector<TFloats>& weights)
 {
-    std::vector<TNeyron> bank;
-    for (const TFloats& w : weights) {
-        bank.emplace_back(InputCount);
-        bank.back().Weights = w;
-    }
+    NeuronBank bank;
+    for (int n = 0; n < NeuronCount; ++n)
+        bank[n].Weights = weights[static_cast<std::size_t>(n)];
     return bank;
 }
 
@@ -27,7 +25,7 @@ std::vector<TNeyron> bankWith(const std::vector<TFloats>& weights)
 // ten outputs a second time.
 void straightforwardResponse(benchmark::State& state, const Tablet& tablet, const std::vector<TFloats>& weights)
 {
-    std::vector<TNeyron> bank = bankWith(weights);
+    NeuronBank bank = bankWith(weights);
     for (auto _ : state) {
         const TSamples samples = referenceSampleGrid(tablet.view());
         for (TNeyron& n : bank) {
@@ -37,7 +35,7 @@ void straightforwardResponse(benchmark::State& state, const Tablet& tablet, cons
         double best = -1.0;
         int result = -1;
         for (int n = 0; n < NeuronCount; ++n) {
-            const double v = referenceCompute(bank[static_cast<std::size_t>(n)]);
+            const double v = referenceCompute(bank[n]);
             if (v > best) {
                 best = v;
                 result = n;
@@ -50,17 +48,9 @@ void straightforwardResponse(benchmark::State& state, const Tablet& tablet, cons
 // The outputs of the first pass are the ones the second would compute.
 void fastResponse(benchmark::State& state, const Tablet& tablet, const std::vector<TFloats>& weights)
 {
-    std::vector<TNeyron> bank = bankWith(weights);
-    for (auto _ : state) {
-        const TSamples samples = SampleGrid(tablet.view());
-        double outputs[NeuronCount];
-        for (int n = 0; n < NeuronCount; ++n) {
-            TNeyron& neuron = bank[static_cast<std::size_t>(n)];
-            std::copy(samples.begin(), samples.end(), neuron.Inputs.begin());
-            outputs[n] = neuron.Compute();
-        }
-        benchmark::DoNotOptimize(bestIndex(outputs, NeuronCount));
-    }
+    NeuronBank bank = bankWith(weights);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bank.respond(SampleGrid(tablet.view())));
 }
 
 void registerResponse(const std::string& name, const std::vector<TFloats>& weights)

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <random>
 
-#include "random.h"
+#include "bank.h"
 
 namespace {
 
-constexpr int PenRadius = 8;
+constexpr int PenRadius = TabletPenWidth / 2;
 
 // A 2: an arc at the top, a diagonal, a base.
 const std::vector<int> digitTwo{20, 40, 30, 20, 60, 12, 90, 22, 98, 50, 80, 85, 50, 115, 22, 145, 60, 145, 100, 145};
@@ -58,15 +58,9 @@ Tablet mostlyInkedTablet()
 
 std::vector<TFloats> newNetWeights()
 {
-    const LinearRandom saved = processRandom();
-    processRandom().setState(0);
     std::vector<TFloats> weights;
-    for (int digit = 0; digit < NeuronCount; ++digit) {
-        TNeyron n(InputCount);
-        n.RandomizeWeights();
-        weights.push_back(n.Weights);
-    }
-    processRandom() = saved;
+    for (const TNeyron& neuron : newNetBank())
+        weights.push_back(neuron.Weights);
     return weights;
 }
 

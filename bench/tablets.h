@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "sampler.h"
+#include "tabletgeometry.h"
 #include "uNeuro.h"
 
-// A 120 x 160 24-bit tablet.
+// The tablet in 24 bits.
 class Tablet {
 public:
     // Blank (white) or fully inked (black).
     explicit Tablet(bool inked = false);
 
-    // A stroke through points (x, y pairs), 16 pixels wide, black or white.
+    // A stroke with the tablet's pen through points (x, y pairs), black or white.
     void stroke(const std::vector<int>& points, bool black);
 
     BgrView view() const { return {bits_.data(), Width, Height, 3 * Width}; }
 
-    static constexpr int Width = 120;
-    static constexpr int Height = 160;
+    static constexpr int Width = TabletWidth;
+    static constexpr int Height = TabletHeight;
 
 private:
     void disc(int cx, int cy, bool black);

@@ -100,6 +100,91 @@ bool reached(double output, std::int32_t target)
     return roundHalfEven(output) == static_cast<double>(target);
 }
 
+// One run of the training command on weights small enough for Compute's
+// interleaved sum. Every output below is the one Compute would store at that
+// point: the same sum, to the bit, through the same tanh; a step's increment
+// and the stop test depend on its last bits. A repetition starts with a
+// Compute on the weights the previous one ended with, so only the very first
+// is done. On an error Output keeps the last value, as it does when Compute
+// fails.
+class TrainingLoop {
+public:
+    TrainingLoop(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions, double firstSum)
+        : neuron_(neuron), target_(target), maxRepetitions_(maxRepetitions),
+          count_(neuron.Weights.size()), inputs_(count_), weights_(neuron)
+    {
+        std::copy(neuron.Inputs.begin(), neuron.Inputs.end(), inputs_.data());
+        store(neuronTanh(firstSum));
+    }
+
+    TrainingRun run()
+    {
+        for (;;) {
+            if (run_.repetitions >= maxRepetitions_)
+                return finish(TrainingRun::Status::BoundReached);
+            if (mayJump_ && pinnedAtOtherEnd() && jumpPinnedSteps())
+                continue;
+            if (step())
+                return finish(TrainingRun::Status::Reached);
+        }
+    }
+
+private:
+    bool pinnedAtOtherEnd() const { return output_ == static_cast<double>(-target_); }
+
+    // Takes at once the steps that keep the output at exactly -target, as
+    // each skipped Compute would leave it. False, and no jumps from now on,
+    // once the sum is close to where the output leaves -target: from there
+    // every step counts.
+    bool jumpPinnedSteps()
+    {
+        weights_.settle();
+        if (steps_.empty())
+            steps_ = saturatedSteps(neuron_, target_);
+        const std::int64_t jump = saturatedRepetitions(neuron_, target_, steps_, maxRepetitions_ - run_.repetitions);
+        if (jump < ShortestJump) {
+            mayJump_ = false;
+            return false;
+        }
+        takeSaturatedRepetitions(neuron_, steps_, jump);
+        run_.repetitions += jump;
+        return true;
+    }
+
+    // One repetition: Learn, then Compute; true when it reaches the target.
+    bool step()
+    {
+        ++run_.repetitions;
+        const double increment = LearningRate * (static_cast<double>(target_) - output_);
+        store(neuronTanh(learnAndDot(weights_.forSteps(), inputs_.data(), increment, count_)));
+        return reached(output_, target_);
+    }
+
+    void store(double output)
+    {
+        output_ = output;
+        neuron_.Output = output;
+    }
+
+    TrainingRun finish(TrainingRun::Status status)
+    {
+        weights_.settle();
+        run_.status = status;
+        return run_;
+    }
+
+    TNeyron& neuron_;
+    const std::int32_t target_;
+    const std::int64_t maxRepetitions_;
+    const std::size_t count_;
+    AlignedDoubles inputs_;
+    StepWeights weights_;
+    TFloats steps_;
+    TrainingRun run_;
+    double output_ = 0.0;
+    bool mayJump_ = true;
+};
+
 } // namespace
 
 TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
@@ -115,56 +200,10 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         run.status = TrainingRun::Status::BoundReached;
         return run;
     }
-    const std::size_t count = neuron.Weights.size();
-    const DotSums first = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
+    const DotSums first = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), neuron.Weights.size());
     if (!(first.magnitude <= LargestStartMagnitude))
         return trainStepByStep(neuron, target, maxRepetitions);
-
-    // Every output below is the one Compute would store at that point: the
-    // same sum, to the bit, through the same tanh. A step's increment and
-    // the stop test depend on its last bits. A repetition starts with a
-    // Compute on the weights the previous one ended with; only the very
-    // first needs doing. On an error Output keeps the last value, as it
-    // does when Compute fails.
-    double output = neuronTanh(first.sum);
-    neuron.Output = output;
-    AlignedDoubles inputs(count);
-    std::copy(neuron.Inputs.begin(), neuron.Inputs.end(), inputs.data());
-    StepWeights weights(neuron);
-    TFloats steps;
-    bool mayJump = true;
-    const auto finish = [&](TrainingRun::Status status) {
-        weights.settle();
-        run.status = status;
-        return run;
-    };
-    for (;;) {
-        if (run.repetitions >= maxRepetitions)
-            return finish(TrainingRun::Status::BoundReached);
-        if (mayJump && output == static_cast<double>(-target)) {
-            weights.settle();
-            if (steps.empty())
-                steps = saturatedSteps(neuron, target);
-            const std::int64_t jump = saturatedRepetitions(neuron, target, steps,
-                                                           maxRepetitions - run.repetitions);
-            if (jump >= ShortestJump) {
-                // Output stays at -target all the way, as each skipped
-                // Compute would leave it.
-                takeSaturatedRepetitions(neuron, steps, jump);
-                run.repetitions += jump;
-                continue;
-            }
-            // The sum is close to where the output leaves -target: from here
-            // every step counts.
-            mayJump = false;
-        }
-        ++run.repetitions;
-        const double increment = LearningRate * (static_cast<double>(target) - output);
-        output = neuronTanh(learnAndDot(weights.forSteps(), inputs.data(), increment, count));
-        neuron.Output = output;
-        if (reached(output, target))
-            return finish(TrainingRun::Status::Reached);
-    }
+    return TrainingLoop(neuron, target, maxRepetitions, first.sum).run();
 }
 
 int bestIndex(const double* outputs, int count)

@@ -27,13 +27,7 @@ double neuronTanh(double s)
 double TNeyron::Compute()
 {
     const DotSums dot = dotProduct(Inputs.data(), Weights.data(), Inputs.size());
-    // Where every order of addition is safe the fast one is taken. Beyond,
-    // where some order could overflow, the order in which the terms are
-    // written decides whether it is an error, and gives the sum.
-    const double sum = dot.magnitude <= LargestSafeMagnitude
-                           ? dot.sum
-                           : leftToRightSum(Inputs.data(), Weights.data(), Inputs.size());
-    Output = neuronTanh(sum);
+    Output = neuronTanh(neuronSum(dot, Inputs.data(), Weights.data(), Inputs.size()));
     return Output;
 }
 

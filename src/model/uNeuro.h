@@ -23,14 +23,12 @@ public:
     // Create: count inputs and weights, all 0; Header 0; Output 0.0.
     explicit TNeyron(std::int32_t count);
 
-    // tanh of sum(Inputs[i] * Weights[i]); stored in Output and returned.
-    // The terms are added in interleaved partial sums (dotproduct.h) unless
-    // their magnitudes add up beyond LargestSafeMagnitude; then they are
-    // added left to right, and the first fault in index order is the error:
-    // an infinite or NaN weight "Invalid floating point operation", a term or
-    // running sum beyond the double range "Floating point overflow". A sum
-    // beyond MaxTanhArgument is "Floating point overflow" too. Output is left
-    // as it was on every error (FloatError).
+    // tanh of sum(Inputs[i] * Weights[i]), stored in Output and returned.
+    // Sums that no order of addition can overflow are added fast; beyond,
+    // the first fault left to right is the FloatError ("Invalid floating
+    // point operation" for an infinite or NaN weight, else "Floating point
+    // overflow", also for a sum beyond MaxTanhArgument). Output is kept on
+    // every error.
     double Compute();
 
     // One delta-rule step toward target (+1 or -1) from the stored Output:

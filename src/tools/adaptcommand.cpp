@@ -162,9 +162,9 @@ int runAdaptTrial(const QStringList& arguments)
             for (const Drawing& drawing : drawingsOf(set))
                 (taken[drawing.digit]++ < perDigit ? taught : others).push_back(drawing);
             NeuronBank bank = shipped;
-            const double before = double(countRight(bank, others)) / double(others.size());
-            adaptNeurons(bank, taught, options);
-            const double after = double(countRight(bank, others)) / double(others.size());
+            const double before = double(countRight(bank.neurons(), others)) / double(others.size());
+            adaptNeurons(bank.neurons(), taught, options);
+            const double after = double(countRight(bank.neurons(), others)) / double(others.size());
             gainSum += after - before;
             std::string picturesAfter = "-";
             if (pictures.size() > 0) {

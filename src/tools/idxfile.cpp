@@ -34,15 +34,6 @@ void requireHeader(const QByteArray& bytes, quint32 magic, int headerSize, const
 
 } // namespace
 
-bool isIdxImagesFile(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
-    return head.size() == 4 && bigEndian32(head, 0) == imagesMagic;
-}
-
 DigitSet readIdx(const std::string& imagesFile, const std::string& labelsFile)
 {
     const QByteArray images = readAll(imagesFile);

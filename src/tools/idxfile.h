@@ -12,6 +12,3 @@
 // file, a bad magic, data shorter than its sizes say, a label above 9, or
 // counts that differ between the two files.
 DigitSet readIdx(const std::string& imagesFile, const std::string& labelsFile);
-
-// True if the file starts with the magic of an IDX images file.
-bool isIdxImagesFile(const std::string& path);

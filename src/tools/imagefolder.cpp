@@ -72,17 +72,6 @@ QStringList imageFilesIn(const QString& folder)
     return images;
 }
 
-bool isImageFolder(const std::string& dir)
-{
-    const QDir folder(QString::fromStdString(dir));
-    if (!folder.exists())
-        return false;
-    for (int digit = 0; digit < 10; ++digit)
-        if (QFileInfo(folder.filePath(QString::number(digit))).isDir())
-            return true;
-    return false;
-}
-
 DigitSet readImageFolder(const std::string& dir)
 {
     const QString path = QString::fromStdString(dir);

@@ -33,6 +33,3 @@ QStringList imageFilesIn(const QString& folder);
 // folder, a sub-folder whose name is not a single digit, an image file that
 // cannot be read, or a folder with no image at all.
 DigitSet readImageFolder(const std::string& dir);
-
-// True if dir is a folder with at least one sub-folder named by a digit.
-bool isImageFolder(const std::string& dir);

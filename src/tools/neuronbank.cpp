@@ -5,7 +5,6 @@
 
 #include "digitimage.h"
 #include "errors.h"
-#include "random.h"
 #include "weightfile.h"
 
 namespace {
@@ -16,22 +15,6 @@ std::string pathIn(const std::string& dir, int digit)
 }
 
 } // namespace
-
-NeuronBank zeroBank()
-{
-    return NeuronBank(NeuronCount, TNeyron(InputCount));
-}
-
-NeuronBank newNetBank()
-{
-    const std::uint32_t saved = processRandom().state();
-    processRandom().setState(0);
-    NeuronBank bank = zeroBank();
-    for (TNeyron& neuron : bank)
-        neuron.RandomizeWeights();
-    processRandom().setState(saved);
-    return bank;
-}
 
 NeuronBank loadBank(const std::string& dir)
 {

@@ -1,19 +1,9 @@
 #pragma once
-// The ten neurons, one per digit, as the window holds them.
+// The trainer's folders of ten weight files.
 
 #include <string>
-#include <vector>
 
-#include "uNeuro.h"
-
-using NeuronBank = std::vector<TNeyron>;
-
-// Ten neurons with 400 zero weights: what a first run starts with.
-NeuronBank zeroBank();
-
-// The weights the window's New Net gives right after start-up: the fixed
-// generator from its first state, neurons 0 to 9 in turn.
-NeuronBank newNetBank();
+#include "bank.h"
 
 // The ten weight files 0.hlt ... 9.hlt of dir. Unlike the window, a missing
 // file is an error here (DataError): a silent zero neuron would only mislead

@@ -1,16 +1,13 @@
 #include "recognition.h"
 
 #include "numberformat.h"
-#include "training.h"
 
 Recognition recognise(NeuronBank& bank, const TSamples& samples)
 {
     Recognition result;
-    for (int n = 0; n < NeuronCount; ++n) {
-        std::copy(samples.begin(), samples.end(), bank[n].Inputs.begin());
-        result.outputs[n] = bank[n].Compute();
-    }
-    result.answer = bestIndex(result.outputs.data(), NeuronCount);
+    result.answer = bank.respond(samples, [&result](int n, double output) {
+        result.outputs[static_cast<std::size_t>(n)] = output;
+    });
     return result;
 }
 

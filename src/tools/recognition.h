@@ -14,7 +14,7 @@ struct Recognition {
 };
 
 // Gives every neuron the 400 values and computes it, then picks the answer
-// as the window does. FloatError from Compute propagates.
+// as the window does (NeuronBank::respond). FloatError from Compute propagates.
 Recognition recognise(NeuronBank& bank, const TSamples& samples);
 
 // The ten lines of the window's output list, "<n> = <output>", with the

@@ -89,6 +89,11 @@ void stampSegment(TabletImage& tablet, double ax, double ay, double bx, double b
 
 } // namespace
 
+void drawPenLine(TabletImage& tablet, double ax, double ay, double bx, double by)
+{
+    stampSegment(tablet, ax, ay, bx, by);
+}
+
 Placement centredPlacement()
 {
     return Placement{};

@@ -6,10 +6,11 @@
 #include "digitimage.h"
 #include "pendigits.h"
 #include "seededrandom.h"
+#include "tabletgeometry.h"
 #include "tabletimage.h"
 
-// The tablet's pen: 16 pixels wide, round.
-constexpr double PenWidth = 16.0;
+// The tablet's round pen.
+constexpr double PenWidth = TabletPenWidth;
 
 // Where and how large a digit is drawn. Sizes are in tablet pixels and
 // measure the pen's path, not the ink around it.
@@ -65,6 +66,11 @@ PenPath penPathOf(const PenDigit& digit);
 // The path bent by a smooth random displacement, at most amount of its height
 // anywhere: a hand that wavers. Joined segments stay joined.
 PenPath wavered(const PenPath& path, SeededRandom& random, double amount);
+
+// A line of the tablet's round pen from (ax, ay) to (bx, by) in tablet
+// pixels, pixel (x, y) covering [x, x + 1) x [y, y + 1); clipped at the
+// edges. Equal ends give a dot.
+void drawPenLine(TabletImage& tablet, double ax, double ay, double bx, double by);
 
 // The path drawn with the tablet's 16-pixel round pen at placement, shrunk
 // where it would not fit the tablet. An empty path gives a blank tablet.

@@ -8,10 +8,11 @@
 #include <QImage>
 
 #include "sampler.h"
+#include "tabletgeometry.h"
 
 struct TabletImage {
-    static constexpr int width = 120;
-    static constexpr int height = 160;
+    static constexpr int width = TabletWidth;
+    static constexpr int height = TabletHeight;
 
     // 1 where the pen left ink, row by row.
     std::vector<std::uint8_t> inked = std::vector<std::uint8_t>(std::size_t(width) * height, 0);

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "runtime.h"
+#include "errorboxrules.h"
 
 void QtMessageBoxes::showError(const QString& caption, const QString& text)
 {

@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "tabletgeometry.h"
+
 class QPainter;
 
 class Tablet : public QWidget {
@@ -28,9 +30,8 @@ public:
     // widget's size has changed.
     void fillWithBrush();
 
-    // The guide's outline runs from (10, 10) to (110, 150) in tablet pixels:
-    // the weights are trained on digits drawn centred, 110 to 140 pixels high.
-    static constexpr QRect GuideBox{10, 10, 100, 140};
+    // The guide's outline in tablet pixels.
+    static constexpr QRect GuideBox{GuideLeft, GuideTop, GuideRight - GuideLeft, GuideBottom - GuideTop};
 
     // True while the guide is painted over the bitmap: from creation and
     // each fillWithBrush until the next press on the tablet or line drawn.

@@ -14,10 +14,12 @@
 #include "errors.h"
 #include "fileio.h"
 #include "numberformat.h"
-#include "runtime.h"
+#include "tabletgeometry.h"
+#include "errorboxrules.h"
 #include "weightfile.h"
 
-std::array<std::unique_ptr<TNeyron>, NeuronCount> Neyrons;
+std::unique_ptr<NeuronBank> Bank;
+const TNeyrons Neyrons;
 
 namespace {
 
@@ -30,8 +32,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
     }
 };
-
-constexpr int PenWidth = 16;
 
 // A view of an image already converted to Format_BGR888; it must outlive the view.
 BgrView bgrViewOf(const QImage& bgr)
@@ -49,10 +49,10 @@ TForm1::TForm1(MessageBoxes* boxes, QWidget* parent)
         boxes_ = ownBoxes_.get();
     }
     setupUi(this);
-    // A tool window: small caption bar, a close button only, fixed size.
+    // A tool window: small caption bar, a close button only; its fixed
+    // size comes from the form.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(369, 215);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(MustBeOne1);
@@ -126,22 +126,11 @@ void TForm1::FormCreate()
             names.push_back(weightFileName(n));
         removeSaveLeftovers(names);
 
-        std::vector<std::string> failures;
-        for (int n = 0; n < NeuronCount; ++n) {
-            Neyrons[n] = std::make_unique<TNeyron>(InputCount);
-            keepFile_[n] = false;
-            try {
-                Neyrons[n]->LoadFromFile(weightFileName(n));
-            } catch (const std::exception& error) {
-                // The neuron stays fresh and the others still load; the file
-                // is left alone at exit unless this neuron learns something.
-                Neyrons[n] = std::make_unique<TNeyron>(InputCount);
-                keepFile_[n] = true;
-                failures.push_back(error.what());
-            }
-        }
+        Bank = std::make_unique<NeuronBank>();
+        // A file that cannot be loaded is reported; the others still load.
+        const std::vector<std::string> failures = Bank->load(weightFileName);
         Image1->fillWithBrush();
-        Image1->setPenWidth(PenWidth);
+        Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
         reportErrors(failures);
     });
@@ -150,20 +139,10 @@ void TForm1::FormCreate()
 void TForm1::FormDestroy()
 {
     guarded([this] {
-        std::vector<std::string> failures;
-        for (int n = 0; n < NeuronCount; ++n) {
-            if (!Neyrons[n])
-                continue;
-            if (!keepFile_[n]) {
-                try {
-                    Neyrons[n]->SaveToFile(weightFileName(n));
-                } catch (const std::exception& error) {
-                    // One file that cannot be written must not cost the others.
-                    failures.push_back(error.what());
-                }
-            }
-            Neyrons[n].reset();
-        }
+        if (!Bank)
+            return;
+        const std::vector<std::string> failures = Bank->save(weightFileName);
+        Bank.reset();
         reportErrors(failures);
     });
 }
@@ -200,13 +179,9 @@ void TForm1::Button2Click()
     guarded([&] {
         ListBox1->clear();
         SampleImage();
-        for (int n = 0; n < NeuronCount; ++n) {
-            TNeyron& neuron = *Neyrons[n];
-            std::copy(Samples.begin(), Samples.end(), neuron.Inputs.begin());
-            const double out = neuron.Compute();
-            ListBox1->addItem(QString::fromStdString(outputLine(n, out, decimalSeparator_)));
-        }
-        const int digit = BestNeuron();
+        const int digit = Bank->respond(Samples, [this](int n, double output) {
+            ListBox1->addItem(QString::fromStdString(outputLine(n, output, decimalSeparator_)));
+        });
         Edit1->setText(Edit1->text() + QString::fromStdString(formatInteger(digit)));
     });
 }
@@ -216,10 +191,7 @@ void TForm1::Button3Click()
     guarded([&] {
         if (!boxes_->confirm(QStringLiteral("Ormiquent"), QStringLiteral("Really new Net?")))
             return;
-        for (int n = 0; n < NeuronCount; ++n) {
-            keepFile_[n] = false;
-            Neyrons[n]->RandomizeWeights();
-        }
+        Bank->newNet();
     });
 }
 
@@ -239,10 +211,10 @@ void TForm1::train(std::int32_t target)
     // No line selected: there is no neuron to train.
     if (n < 0 || n >= NeuronCount)
         return;
-    const TrainingRun run = trainToward(*Neyrons[n], target, trainingBound_);
+    const TrainingRun run = trainToward((*Bank)[n], target, trainingBound_);
     if (run.status == TrainingRun::Status::NoInput)
         return;
-    keepFile_[n] = false;
+    Bank->changed(n);
     if (run.status == TrainingRun::Status::BoundReached)
         throw TrainingError("Training of neuron " + formatInteger(n) + " toward "
                             + formatInteger(target) + " stopped after "
@@ -265,10 +237,7 @@ std::int32_t TForm1::CellValue(const QImage& cell)
 
 int TForm1::BestNeuron()
 {
-    std::array<double, NeuronCount> outputs{};
-    for (int n = 0; n < NeuronCount; ++n)
-        outputs[n] = Neyrons[n]->Compute();
-    return bestIndex(outputs.data(), NeuronCount);
+    return Bank->best();
 }
 
 void TForm1::readDecimalSeparator()

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include "bank.h"
 #include "messageboxes.h"
 #include "sampler.h"
 #include "training.h"
@@ -20,10 +21,16 @@
 
 class QMenu;
 
-// The bank: Neyrons[n] answers for digit n and keeps its weights in the file
-// weightFileName(n) of the current directory. FormCreate fills every entry,
-// FormDestroy saves and frees them; one window at a time uses it.
-extern std::array<std::unique_ptr<TNeyron>, NeuronCount> Neyrons;
+// The open window's bank: neuron n answers for digit n and keeps its weights
+// in the file weightFileName(n) of the current directory. FormCreate makes
+// it, FormDestroy saves and frees it; one window at a time uses it.
+extern std::unique_ptr<NeuronBank> Bank;
+
+// Neyrons[n] is neuron n of Bank, or nullptr while there is no bank.
+struct TNeyrons {
+    TNeyron* operator[](int n) const { return Bank ? &(*Bank)[n] : nullptr; }
+};
+extern const TNeyrons Neyrons;
 
 class TForm1 : public QWidget, public Ui_TForm1 {
     Q_OBJECT
@@ -95,9 +102,5 @@ private:
     std::unique_ptr<MessageBoxes> ownBoxes_;
     MessageBoxes* boxes_ = nullptr;
     std::string decimalSeparator_ = ".";
-    // keepFile_[n]: neuron n's file exists but failed to load, and the neuron
-    // has not been trained or re-randomised since; its fresh zeros must not
-    // overwrite the file.
-    std::array<bool, NeuronCount> keepFile_{};
     std::int64_t trainingBound_ = DefaultTrainingBound;
 };

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bank.h"
 #include "dotproduct.h"
 #include "errors.h"
 #include "numberformat.h"
@@ -48,6 +52,30 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The path is chosen once, at the first call; this test binary has long
+// made it. So the binary runs this test again in a fresh process with the
+// variable set, where the first call is the test's own.
+TEST(VectorPathChoice, environmentPlain_isHonouredAtTheFirstCall)
+{
+    const char* wanted = std::getenv("ORMIQUENT_VECTOR_PATH");
+    if (wanted != nullptr) {
+        EXPECT_STREQ(wanted, "plain");
+        EXPECT_EQ(activeVectorPath(), VectorPath::Plain);
+        return;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string command = "ORMIQUENT_VECTOR_PATH=plain '" + self
+                                + "' --gtest_filter=VectorPathChoice.environmentPlain_isHonouredAtTheFirstCall 2>&1";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, child) != nullptr)
+        output += buffer;
+    EXPECT_EQ(::pclose(child), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
 // ---- Training ------------------------------------------------------------
 
 // A 120 x 160 tablet's cell values: 10 everywhere, 0 in the cells of
@@ -64,12 +92,7 @@ TInts tabletInputs(int left, int right, int top, int bottom)
 // Neuron `digit` of a bank given New Net right after start-up.
 TFloats newNetWeights(int digit)
 {
-    processRandom().setState(0);
-    TNeyron n(InputCount);
-    for (int d = 0; d <= digit; ++d)
-        n.RandomizeWeights();
-    processRandom().setState(0);
-    return n.Weights;
+    return newNetBank()[digit].Weights;
 }
 
 TFloats uniformWeights(unsigned seed, double low, double high)

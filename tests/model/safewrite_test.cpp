@@ -37,6 +37,20 @@ TEST_F(SafeSave, replacesOldFileWhole)
     EXPECT_EQ(entryCount(), 1u) << "no temporary file is left";
 }
 
+// The temporary file that replaces the old one starts private; the
+// replacement must still carry the old file's permission bits.
+TEST_F(SafeSave, replacedFile_keepsItsPermissionBits)
+{
+    for (const mode_t mode : {0640, 0644, 0604, 0660, 0600}) {
+        neuronFilledWith(0.5, 1).SaveToFile("0.hlt");
+        ASSERT_EQ(::chmod("0.hlt", mode), 0);
+        neuronFilledWith(-0.25, 2).SaveToFile("0.hlt");
+        struct stat st;
+        ASSERT_EQ(::stat("0.hlt", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    }
+}
+
 struct Unwritable {
     const char* name;
     const char* setUp; // what stands in the way

@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "bank.h"
 #include "random.h"
 #include "training.h"
 
 namespace {
 
 // Ten neurons after start-up and New Net, all seeing a blank tablet.
-std::vector<TNeyron> newNetOnBlankTablet()
+NeuronBank newNetOnBlankTablet()
 {
-    processRandom().setState(0);
-    std::vector<TNeyron> bank;
-    for (int digit = 0; digit < NeuronCount; ++digit) {
-        bank.emplace_back(InputCount);
-        std::fill(bank.back().Inputs.begin(), bank.back().Inputs.end(), 10);
-    }
+    NeuronBank bank = newNetBank();
     for (TNeyron& n : bank)
-        n.RandomizeWeights();
-    processRandom().setState(0);
+        std::fill(n.Inputs.begin(), n.Inputs.end(), 10);
     return bank;
 }
 
@@ -24,7 +19,7 @@ std::vector<TNeyron> newNetOnBlankTablet()
 
 TEST(Training, mustBeOne_fromNewNet_reachesAboveHalfInKnownSteps)
 {
-    std::vector<TNeyron> bank = newNetOnBlankTablet();
+    NeuronBank bank = newNetOnBlankTablet();
     const TrainingRun run = trainToward(bank[0], 1);
     EXPECT_EQ(run.status, TrainingRun::Status::Reached);
     EXPECT_EQ(run.repetitions, 98506);

@@ -14,7 +14,7 @@
 
 #include "errors.h"
 #include "random.h"
-#include "runtime.h"
+#include "errorboxrules.h"
 #include "testsupport.h"
 
 namespace {

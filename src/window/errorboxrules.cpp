@@ -1,4 +1,4 @@
-#include "runtime.h"
+#include "errorboxrules.h"
 
 std::string errorBoxText(const std::string& message)
 {

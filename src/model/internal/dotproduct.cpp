@@ -10,8 +10,6 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define ORMIQUENT_HAS_AVX2_PATH 1
 #include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 namespace {
@@ -65,6 +63,11 @@ double leftToRightSum(const std::int32_t* inputs, const double* weights, std::si
             throw FloatError(FloatError::overflow);
     }
     throw FloatError(FloatError::overflow); // not reached: the same additions fail again
+}
+
+double neuronSum(const DotSums& dot, const std::int32_t* inputs, const double* weights, std::size_t count)
+{
+    return dot.anyOrderSafe() ? dot.sum : leftToRightSum(inputs, weights, count);
 }
 
 double learnAndDot(double* weights, const double* inputs, double increment, std::size_t count)

@@ -10,15 +10,18 @@
 #include <cstddef>
 #include <cstdint>
 
-struct DotSums {
-    double sum = 0.0;       // sum of inputs[i] * weights[i]
-    double magnitude = 0.0; // sum of |inputs[i] * weights[i]|; NaN or inf if any term is
-};
-
 // Up to this sum of the terms' magnitudes no partial sum, in any order of
 // addition and with any rounding on the way, can leave the double range
 // (about 1.8E308).
 constexpr double LargestSafeMagnitude = 1E300;
+
+struct DotSums {
+    double sum = 0.0;       // sum of inputs[i] * weights[i]
+    double magnitude = 0.0; // sum of |inputs[i] * weights[i]|; NaN or inf if any term is
+
+    // No order of adding these terms can overflow (false for NaN or inf).
+    bool anyOrderSafe() const { return magnitude <= LargestSafeMagnitude; }
+};
 
 // The weighted sum of count inputs and weights, and the sum of its terms'
 // magnitudes (a bound on every partial sum in any order).
@@ -29,6 +32,11 @@ DotSums dotProduct(const std::int32_t* inputs, const double* weights, std::size_
 // floating point operation"), or a term or running sum beyond the double
 // range ("Floating point overflow").
 double leftToRightSum(const std::int32_t* inputs, const double* weights, std::size_t count);
+
+// The sum Compute takes: dot.sum where any order is safe; beyond, where some
+// order could overflow, the order the terms are written in decides whether
+// it is an error and gives the sum (leftToRightSum).
+double neuronSum(const DotSums& dot, const std::int32_t* inputs, const double* weights, std::size_t count);
 
 // One learning step, then the new weighted sum: for each i,
 // weights[i] = weights[i] + increment * inputs[i] with the product rounded

@@ -35,7 +35,7 @@ std::int64_t saturatedRepetitions(const TNeyron& neuron, std::int32_t target,
     const std::size_t count = neuron.Weights.size();
     const DotSums dot = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
     // Too large to bound the sums: some order of addition could overflow.
-    if (!(dot.magnitude <= LargestSafeMagnitude))
+    if (!dot.anyOrderSafe())
         return 0;
 
     // Any order of adding n terms is within (n * 2^-53) * magnitude of the
