@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "bank.h"
 #include "training.h"
 
 namespace {
@@ -165,13 +166,7 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& giv
 
 int answerFor(std::vector<TNeyron>& neurons, const TSamples& cells)
 {
-    double outputs[NeuronCount];
-    for (int n = 0; n < NeuronCount; ++n) {
-        TNeyron& neuron = neurons[std::size_t(n)];
-        std::copy(cells.begin(), cells.end(), neuron.Inputs.begin());
-        outputs[n] = neuron.Compute();
-    }
-    return bestIndex(outputs, NeuronCount);
+    return respondWith(neurons, cells);
 }
 
 int countRight(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings)

@@ -11,17 +11,23 @@ NeuronBank::NeuronBank()
 {
 }
 
-int NeuronBank::respond(const TSamples& samples, const std::function<void(int, double)>& shown)
+int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
+                const std::function<void(int, double)>& shown)
 {
     std::array<double, NeuronCount> outputs{};
     for (int n = 0; n < NeuronCount; ++n) {
-        TNeyron& neuron = (*this)[n];
+        TNeyron& neuron = neurons[static_cast<std::size_t>(n)];
         std::copy(samples.begin(), samples.end(), neuron.Inputs.begin());
         outputs[static_cast<std::size_t>(n)] = neuron.Compute();
         if (shown)
             shown(n, outputs[static_cast<std::size_t>(n)]);
     }
     return bestIndex(outputs.data(), NeuronCount);
+}
+
+int NeuronBank::respond(const TSamples& samples, const std::function<void(int, double)>& shown)
+{
+    return respondWith(neurons_, samples, shown);
 }
 
 int NeuronBank::best()

@@ -54,6 +54,12 @@ private:
     std::array<bool, NeuronCount> keepFile_{};
 };
 
+// Response on ten neurons in digit order, as NeuronBank::respond: each gets
+// the samples and is computed in turn, its output handed to shown, then
+// bestIndex of the ten. For code that holds its neurons in a vector of ten.
+int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
+                const std::function<void(int digit, double output)>& shown = {});
+
 // NeuronBank(): the bank of a first run.
 inline NeuronBank zeroBank() { return NeuronBank(); }
 
