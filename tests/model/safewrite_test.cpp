@@ -14,14 +14,6 @@
 
 namespace {
 
-TNeyron neuronFilledWith(double value, std::int32_t header)
-{
-    TNeyron n(InputCount);
-    std::fill(n.Weights.begin(), n.Weights.end(), value);
-    n.Header = header;
-    return n;
-}
-
 } // namespace
 
 using SafeSave = TempDirTest;

@@ -18,14 +18,6 @@
 
 namespace {
 
-TNeyron neuronFilledWith(double value, std::int32_t header)
-{
-    TNeyron n(InputCount);
-    std::fill(n.Weights.begin(), n.Weights.end(), value);
-    n.Header = header;
-    return n;
-}
-
 // True once process pid waits for a file lock: /proc/locks lists it with "->".
 bool waitsForALock(pid_t pid)
 {

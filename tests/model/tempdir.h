@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,17 @@
 #include <unistd.h>
 
 #include "fileio.h"
+#include "uNeuro.h"
+
+// A neuron of InputCount weights all equal to value, with the given Header:
+// its saved file tells at a glance which save it came from.
+inline TNeyron neuronFilledWith(double value, std::int32_t header)
+{
+    TNeyron n(InputCount);
+    std::fill(n.Weights.begin(), n.Weights.end(), value);
+    n.Header = header;
+    return n;
+}
 
 class TempDirTest : public ::testing::Test {
 protected:
