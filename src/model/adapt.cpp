@@ -4,14 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "bank.h"
 #include "training.h"
 
 namespace {
-
-// Cell values 0..10 as 0..1 keep the sums of squares of the drawings small.
-constexpr double inputScale = 0.1;
 
 void checkShape(const std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings)
 {
@@ -53,15 +51,90 @@ std::vector<Drawing> withShifts(const std::vector<Drawing>& drawings, int shift)
     return all;
 }
 
+// The penalty's matrix A: pull on the squared distance plus keep on the
+// mean squared change of the sums on the known inputs, the latter seen only
+// through changes that add up to zero (P M P with P taking out the mean), so
+// A leaves that subspace where it is.
+std::vector<double> penaltyMatrix(const AdaptOptions& options)
+{
+    const std::size_t n = InputCount;
+    std::vector<double> a(n * n, 0.0);
+    if (options.known != nullptr && !options.known->moments.empty() && options.keep > 0.0) {
+        const std::vector<double>& m = options.known->moments;
+        if (m.size() != n * n)
+            throw std::invalid_argument("the known inputs' moments must be 400 x 400");
+        std::vector<double> rowMean(n, 0.0);
+        double mean = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = 0; j < n; ++j)
+                rowMean[i] += m[i * n + j];
+            rowMean[i] /= double(n);
+            mean += rowMean[i];
+        }
+        mean /= double(n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                a[i * n + j] = options.keep * (m[i * n + j] - rowMean[i] - rowMean[j] + mean);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        a[i * n + i] += options.pull;
+    return a;
+}
+
+// Factors the symmetric positive definite a (n x n) in place into L L'
+// (L in the lower triangle) and solves a y = b with it.
+class Cholesky {
+public:
+    explicit Cholesky(std::vector<double> a) : n_(std::size_t(std::lround(std::sqrt(double(a.size()))))), l_(std::move(a))
+    {
+        for (std::size_t j = 0; j < n_; ++j) {
+            double d = l_[j * n_ + j];
+            for (std::size_t k = 0; k < j; ++k)
+                d -= l_[j * n_ + k] * l_[j * n_ + k];
+            if (!(d > 0.0))
+                throw std::invalid_argument("the penalty's matrix is not positive definite");
+            const double root = std::sqrt(d);
+            l_[j * n_ + j] = root;
+            for (std::size_t i = j + 1; i < n_; ++i) {
+                double v = l_[i * n_ + j];
+                for (std::size_t k = 0; k < j; ++k)
+                    v -= l_[i * n_ + k] * l_[j * n_ + k];
+                l_[i * n_ + j] = v / root;
+            }
+        }
+    }
+
+    void solve(double* y) const
+    {
+        for (std::size_t i = 0; i < n_; ++i) {
+            double v = y[i];
+            for (std::size_t k = 0; k < i; ++k)
+                v -= l_[i * n_ + k] * y[k];
+            y[i] = v / l_[i * n_ + i];
+        }
+        for (std::size_t i = n_; i-- > 0;) {
+            double v = y[i];
+            for (std::size_t k = i + 1; k < n_; ++k)
+                v -= l_[k * n_ + i] * y[k];
+            y[i] = v / l_[i * n_ + i];
+        }
+    }
+
+private:
+    std::size_t n_;
+    std::vector<double> l_;
+};
+
 } // namespace
 
-// The fitted weights always differ from the starting ones by a combination of
-// the drawings (the penalty's gradient and the loss's both lie in their
+// The objective is the mean over drawings of max(0, margin - (own - rival))^2
+// plus half d' A d for each neuron's change d. Its minimum lies where d is
+// A^-1 times a combination of the drawings (the loss's gradient lies in their
 // span), so the fit runs on ten coefficients per drawing through the
-// drawings' products with each other: tens of drawings cost far less than
-// the 4,000 weights would. Nesterov's accelerated gradient with the step
-// 1 / (a bound on the curvature) converges on this smooth, strongly convex
-// objective without any tuning of the step.
+// drawings' products x' A^-1 y: tens of drawings cost far less than the
+// 4,000 weights would. Nesterov's accelerated gradient, preconditioned by A,
+// with the step 1 / (a bound on the curvature) converges on this smooth,
+// strongly convex objective without any tuning of the step.
 void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& given, const AdaptOptions& options)
 {
     checkShape(neurons, given);
@@ -73,7 +146,7 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& giv
     std::vector<double> x(count * InputCount);
     for (std::size_t s = 0; s < count; ++s)
         for (int i = 0; i < InputCount; ++i)
-            x[s * InputCount + i] = drawings[s].cells[std::size_t(i)] * inputScale;
+            x[s * InputCount + i] = drawings[s].cells[std::size_t(i)] * cellScale;
 
     // The sums on the starting weights come from the drawings as they are;
     // the change is made of drawings less their mean cell, so its weights
@@ -90,43 +163,47 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& giv
             centred[s * InputCount + i] -= mean;
     }
 
-    // gram[a][b]: the centred drawings' products; start[s][n]: neuron n's sum on drawing s
-    // with the starting weights (in the scaled inputs' units, the same sums).
+    // solved[s] = A^-1 centred[s]: the direction a unit of drawing s's coefficient moves the weights.
+    const Cholesky penalty(penaltyMatrix(options));
+    std::vector<double> solved(centred);
+    for (std::size_t s = 0; s < count; ++s)
+        penalty.solve(solved.data() + s * InputCount);
+
+    // gram[a][b]: how drawing b's coefficient moves the sums on drawing a;
+    // start[s][n]: neuron n's sum on drawing s with the starting weights (in
+    // the scaled inputs' units, the same sums).
     std::vector<double> gram(count * count), start(count * NeuronCount);
     double trace = 0.0;
     for (std::size_t a = 0; a < count; ++a) {
         for (std::size_t b = 0; b <= a; ++b) {
             double dot = 0.0;
             for (int i = 0; i < InputCount; ++i)
-                dot += centred[a * InputCount + i] * centred[b * InputCount + i];
+                dot += centred[a * InputCount + i] * solved[b * InputCount + i];
             gram[a * count + b] = gram[b * count + a] = dot;
         }
         trace += gram[a * count + a];
         for (int n = 0; n < NeuronCount; ++n) {
             double sum = 0.0;
             for (int i = 0; i < InputCount; ++i)
-                sum += neurons[std::size_t(n)].Weights[std::size_t(i)] / inputScale * x[a * InputCount + i];
+                sum += neurons[std::size_t(n)].Weights[std::size_t(i)] / cellScale * x[a * InputCount + i];
             start[a * NeuronCount + n] = sum;
         }
     }
 
-    // Objective: mean over drawings of max(0, margin - (own - rival))^2 plus
-    // pull / 2 times the squared distance. Each drawing's loss curves at most
-    // by 4 |x|^2, so the mean by 4 trace / count.
-    const double pull = std::max(options.pull, 1e-9);
-    const double curvature = pull + 4.0 * trace / double(count);
+    // In A's measure the penalty curves by 1 and each drawing's loss at most
+    // by 4 x' A^-1 x, so the mean by 4 trace / count.
+    const double curvature = 1.0 + 4.0 * trace / double(count);
     const double step = 1.0 / curvature;
-    const double momentum = (std::sqrt(curvature) - std::sqrt(pull)) / (std::sqrt(curvature) + std::sqrt(pull));
+    const double momentum = (std::sqrt(curvature) - 1.0) / (std::sqrt(curvature) + 1.0);
 
-    // coef[n][s]: weights = start + sum over s of coef[n][s] * x[s].
+    // coef[n][s]: weights = start + sum over s of coef[n][s] * solved[s].
     const std::size_t coefCount = std::size_t(NeuronCount) * count;
     std::vector<double> coef(coefCount, 0.0), previous(coefCount, 0.0), ahead(coefCount), grad(coefCount);
     std::vector<double> scores(NeuronCount);
     for (int k = 0; k < options.steps; ++k) {
         for (std::size_t j = 0; j < coefCount; ++j)
             ahead[j] = coef[j] + momentum * (coef[j] - previous[j]);
-        for (std::size_t j = 0; j < coefCount; ++j)
-            grad[j] = pull * ahead[j];
+        grad = ahead;
         for (std::size_t s = 0; s < count; ++s) {
             for (int n = 0; n < NeuronCount; ++n) {
                 double sum = start[s * NeuronCount + n];
@@ -158,10 +235,21 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& giv
         for (int i = 0; i < InputCount; ++i) {
             double change = 0.0;
             for (std::size_t s = 0; s < count; ++s)
-                change += coef[std::size_t(n) * count + s] * centred[s * InputCount + i];
-            weights[std::size_t(i)] += change * inputScale;
+                change += coef[std::size_t(n) * count + s] * solved[s * InputCount + i];
+            weights[std::size_t(i)] += change * cellScale;
         }
     }
+}
+
+AdaptOptions adaptOptionsFor(const KnownInputs* known)
+{
+    AdaptOptions options;
+    if (known != nullptr && !known->moments.empty()) {
+        options.known = known;
+        options.keep = keepWithKnownInputs;
+        options.pull = pullWithKnownInputs;
+    }
+    return options;
 }
 
 int answerFor(std::vector<TNeyron>& neurons, const TSamples& cells)

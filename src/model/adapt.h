@@ -2,11 +2,14 @@
 // Teaching the ten neurons one user's handwriting from a few drawings, on the
 // user's own machine, without the data they were trained on: a bias-free
 // linear fit of the drawings (each drawing's digit must score a margin above
-// its strongest rival, squared hinge) with a penalty on the squared distance
-// from the starting weights, so what the neurons knew is kept.
+// its strongest rival, squared hinge) with a penalty on moving away from the
+// starting weights, so what the neurons knew is kept: the squared distance,
+// and with the known inputs the mean squared change of the sums on them,
+// which lets the weights move freely where those inputs do not look.
 
 #include <vector>
 
+#include "knowninputs.h"
 #include "sampler.h"
 #include "uNeuro.h"
 
@@ -21,7 +24,19 @@ struct AdaptOptions {
     double pull = 10.0;  // weight of the squared distance from the starting weights
     int steps = 400;     // steps of the optimiser; the fit is the same bits every time
     int shift = 1;       // also learn each drawing moved up to this many cells each way (0: as drawn)
+    // Weight of the mean squared change of the sums on known->moments' inputs
+    // (none without known): keeps the answers to what the neurons knew
+    // rather than the weights themselves.
+    double keep = 0.0;
+    const KnownInputs* known = nullptr;
 };
+
+// The settings measured best on writers the shipped weights never saw: with
+// their known inputs the answers are kept and the weights are free where
+// those inputs do not look; without them (null or none) pull 10 alone.
+constexpr double keepWithKnownInputs = 5.0;
+constexpr double pullWithKnownInputs = 1.0;
+AdaptOptions adaptOptionsFor(const KnownInputs* known);
 
 // Fits the weights of the ten neurons in place, starting from and pulled
 // toward what they are. No drawing leaves them as they are. Throws

@@ -129,6 +129,46 @@ TEST(Adapt, strongerPull_movesTheWeightsLess)
     EXPECT_LT(firm, loose / 4);
 }
 
+// With the known inputs the fit may move the weights wherever those inputs
+// do not look: the user's shapes are learned as well, and the sums on what
+// the neurons knew move far less than under the same pull alone.
+TEST(Adapt, knownInputs_keepTheSumsOnThemWhileTheUsersShapesAreLearned)
+{
+    Fixture f;
+    Lcg random(11);
+    std::vector<TSamples> knownDrawings;
+    for (int round = 0; round < 20; ++round)
+        for (const Mask& shape : f.known)
+            knownDrawings.push_back(drawn(shape, random, 6));
+    const KnownInputs known = knownInputsOf(knownDrawings);
+
+    auto adapted = [&](double keep) {
+        std::vector<TNeyron> neurons = f.neurons;
+        AdaptOptions options = fixtureOptions();
+        options.pull = 0.05;
+        options.keep = keep;
+        options.known = &known;
+        adaptNeurons(neurons, f.userDrawings, options);
+        return neurons;
+    };
+    auto meanSquaredChange = [&](const std::vector<TNeyron>& neurons) {
+        double sum = 0.0;
+        for (const TSamples& cells : knownDrawings)
+            for (int n = 0; n < NeuronCount; ++n) {
+                double change = 0.0;
+                for (int i = 0; i < InputCount; ++i)
+                    change += (neurons[std::size_t(n)].Weights[std::size_t(i)] -
+                               f.neurons[std::size_t(n)].Weights[std::size_t(i)]) * cells[std::size_t(i)];
+                sum += change * change;
+            }
+        return sum / double(knownDrawings.size());
+    };
+    std::vector<TNeyron> pulled = adapted(0.0), kept = adapted(5.0);
+    EXPECT_EQ(countRight(pulled, f.userDrawings), 50);
+    EXPECT_EQ(countRight(kept, f.userDrawings), 50);
+    EXPECT_LT(meanSquaredChange(kept), meanSquaredChange(pulled) / 4);
+}
+
 TEST(Adapt, sameDrawings_sameBits)
 {
     Fixture a, b;
@@ -164,6 +204,12 @@ TEST(Adapt, badShape_throws)
     bad[4].digit = 10;
     EXPECT_THROW(adaptNeurons(f.neurons, bad), std::invalid_argument);
     EXPECT_THROW(crossValidate(f.neurons, f.userDrawings, 1), std::invalid_argument);
+    KnownInputs wrongSize;
+    wrongSize.moments.assign(10, 0.0);
+    AdaptOptions options;
+    options.known = &wrongSize;
+    options.keep = 1.0;
+    EXPECT_THROW(adaptNeurons(f.neurons, f.userDrawings, options), std::invalid_argument);
 }
 
 } // namespace
