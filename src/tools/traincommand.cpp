@@ -7,6 +7,7 @@
 #include "commandline.h"
 #include "commands.h"
 #include "datasource.h"
+#include "knowninputs.h"
 #include "linearmethod.h"
 #include "loopmethod.h"
 #include "neuronbank.h"
@@ -69,6 +70,10 @@ int runTrain(const QStringList& arguments)
         {"pen-render", "How each pen digit reaches the tablet, as --render (which draws the --data digits).", "list",
          defaultPenRecipe},
         {"out", "Folder for the weight files (created if missing); required.", "dir"},
+        {"known-inputs",
+         "Also write what teaching needs to keep what the weights know (the moments of the training drawings) "
+         "to this file in --out, e.g. known-inputs.bin.",
+         "name"},
     });
     return runCommand(parser, arguments, [&] {
         if (!parser.isSet("out"))
@@ -96,6 +101,13 @@ int runTrain(const QStringList& arguments)
         // behind and a folder that takes no files wastes no time.
         const std::string out = parser.value("out").toStdString();
         prepareOutputFolder(out);
+        std::string knownInputsName;
+        if (parser.isSet("known-inputs")) {
+            const QString name = parser.value("known-inputs");
+            if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
+                throw UsageError("--known-inputs names a file in --out, without a folder");
+            knownInputsName = out + "/" + name.toStdString();
+        }
         QElapsedTimer clock;
         clock.start();
         SetSelection pictures;
@@ -150,6 +162,11 @@ int runTrain(const QStringList& arguments)
         saveBank(bank, out);
         printOut("Wrote 0.hlt ... 9.hlt to " + out + " (" + formatSeconds(drawingSeconds + trainingSeconds) +
                  " in all)\n");
+        if (!knownInputsName.empty()) {
+            saveKnownInputs(knownInputsName, knownInputsOf(set.samples));
+            printOut("Wrote the moments of the " + std::to_string(set.size()) + " drawings to " + knownInputsName +
+                     "\n");
+        }
         return ExitDone;
     });
 }

@@ -22,8 +22,8 @@ trap 'rm -rf "$out"' EXIT
 ORMIQUENT_MNIST="$mnist" ORMIQUENT_PENDIGITS="$pen" ORMIQUENT_TRAINER="$trainer" \
   bash "$root/scripts/make-weights.sh" "$out"
 status=0
-for n in 0 1 2 3 4 5 6 7 8 9; do
-  if ! cmp "$root/data/weights/$n.hlt" "$out/$n.hlt"; then
+for name in 0.hlt 1.hlt 2.hlt 3.hlt 4.hlt 5.hlt 6.hlt 7.hlt 8.hlt 9.hlt known-inputs.bin; do
+  if ! cmp "$root/data/weights/$name" "$out/$name"; then
     status=1
   fi
 done
