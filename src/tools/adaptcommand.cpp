@@ -11,6 +11,7 @@
 #include "imagefolder.h"
 #include "neuronbank.h"
 #include "renderoptions.h"
+#include "shippedknowninputs.h"
 #include "teaching.h"
 
 namespace {
@@ -21,9 +22,15 @@ void addAdaptOptions(QCommandLineParser& parser)
     parser.addOptions({
         {"margin", "Lead of a drawing's digit over its strongest rival, in weighted-sum units (default " +
                        QString::number(defaults.margin) + ").", "sum", QString::number(defaults.margin)},
+        {"keep", "Weight of the mean squared change of the sums on the known inputs (default " +
+                     QString::number(keepWithKnownInputs) + "): larger keeps more of the answers the weights gave.",
+         "weight", QString::number(keepWithKnownInputs)},
         {"pull", "Weight of the squared distance from the current weights (default " +
-                     QString::number(defaults.pull) + "): larger keeps more of what they knew.",
-         "weight", QString::number(defaults.pull)},
+                     QString::number(pullWithKnownInputs) + ", " + QString::number(defaults.pull) +
+                     " with --known none).",
+         "weight"},
+        {"known", "The known inputs: a file the trainer's --known-inputs wrote, or none (default: the compiled-in "
+                  "ones of the default weights).", "file"},
         {"shift", "Also learn each drawing moved up to this many grid cells (default " +
                       QString::number(defaults.shift) + ").", "cells", QString::number(defaults.shift)},
         {"steps", "Steps of the fit (default " + QString::number(defaults.steps) + ").", "n",
@@ -40,11 +47,26 @@ double positiveOption(const QCommandLineParser& parser, const QString& name)
     return value;
 }
 
-AdaptOptions adaptOptions(const QCommandLineParser& parser)
+// The options asked for; known holds the known inputs of --known when it
+// names a file, and must outlive the options.
+AdaptOptions adaptOptions(const QCommandLineParser& parser, KnownInputs& known)
 {
-    AdaptOptions options;
+    const KnownInputs* chosen = &shippedKnownInputs();
+    if (parser.isSet("known")) {
+        const QString name = parser.value("known");
+        if (name == "none") {
+            chosen = nullptr;
+        } else {
+            known = loadKnownInputs(name.toStdString());
+            chosen = &known;
+        }
+    }
+    AdaptOptions options = adaptOptionsFor(chosen);
     options.margin = positiveOption(parser, "margin");
-    options.pull = positiveOption(parser, "pull");
+    if (parser.isSet("pull"))
+        options.pull = positiveOption(parser, "pull");
+    if (chosen != nullptr)
+        options.keep = positiveOption(parser, "keep");
     options.steps = int(integerOption(parser, "steps", 1, 100000));
     options.shift = int(integerOption(parser, "shift", 0, 3));
     return options;
@@ -99,7 +121,8 @@ int runAdapt(const QStringList& arguments)
         }
         if (!parser.isSet("samples"))
             throw UsageError("give --samples, the folder of drawings to learn from");
-        const AdaptOptions options = adaptOptions(parser);
+        KnownInputs known;
+        const AdaptOptions options = adaptOptions(parser, known);
         const std::string samples = parser.value("samples").toStdString();
         const SampleSet set = buildSampleSet(readImageFolder(samples), RenderRecipe{{Rendering::Fitted}});
         printOut("Read " + std::to_string(set.size()) + " drawings from " + samples + "\n");
@@ -131,7 +154,8 @@ int runAdaptTrial(const QStringList& arguments)
     return runCommand(parser, arguments, [&] {
         if (!usesPenDigits(parser))
             throw UsageError("give --pen, the pen digits whose held-out writers to teach");
-        const AdaptOptions options = adaptOptions(parser);
+        KnownInputs known;
+        const AdaptOptions options = adaptOptions(parser, known);
         const int perDigit = int(integerOption(parser, "per-digit", 1, 1000));
         const NeuronBank shipped = loadBank(parser.value("weights").toStdString());
         const PenSelection pen = selectPenDigits(parser, SetPart::HeldOut);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "messageboxes.h"
+#include "shippedknowninputs.h"
 #include "tablet.h"
 #include "teaching.h"
 
@@ -167,7 +168,8 @@ void TeachWindow::doneClick()
                                  .arg(QDir(folder_.dir()).filePath(QStringLiteral("samples"))));
             return;
         }
-        const TeachResult taught = teachFolder(folder_.dir().toStdString(), drawings);
+        const TeachResult taught =
+            teachFolder(folder_.dir().toStdString(), drawings, adaptOptionsFor(&shippedKnownInputs()));
         QString text = tr("Learned from %1 drawings in %2 s.\nRight before: %3. Right after: %4 "
                           "(each drawing answered by weights that learned from the others).\n"
                           "The previous weights are in backup/.")
