@@ -23,26 +23,6 @@ void lockOrRefuse(FolderLock& lock)
                               "back when it closes. Close it first, then try again");
 }
 
-// Writes neurons into dir, all or, as near as a failing disk allows, none:
-// a failure puts back what `previous` held in the files already replaced.
-void replaceAll(const std::string& dir, const std::vector<TNeyron>& neurons, const std::vector<TNeyron>& previous)
-{
-    for (int digit = 0; digit < NeuronCount; ++digit) {
-        try {
-            neurons[std::size_t(digit)].SaveToFile(pathIn(dir, digit));
-        } catch (const FileError&) {
-            for (int back = 0; back < digit; ++back) {
-                try {
-                    previous[std::size_t(back)].SaveToFile(pathIn(dir, back));
-                } catch (const FileError&) {
-                    // The backup still holds them; the first error is the one to report.
-                }
-            }
-            throw;
-        }
-    }
-}
-
 void saveAll(const std::string& dir, const std::vector<TNeyron>& neurons)
 {
     std::error_code error;
@@ -54,6 +34,27 @@ void saveAll(const std::string& dir, const std::vector<TNeyron>& neurons)
 }
 
 } // namespace
+
+void replaceWeightFiles(const std::string& dir, const std::vector<TNeyron>& neurons,
+                        const std::vector<TNeyron>& previous, const SaveNeuron& save)
+{
+    if (neurons.size() != std::size_t(NeuronCount) || previous.size() != std::size_t(NeuronCount))
+        throw std::invalid_argument("replaceWeightFiles needs one neuron per digit, old and new");
+    for (int digit = 0; digit < NeuronCount; ++digit) {
+        try {
+            save(neurons[std::size_t(digit)], pathIn(dir, digit));
+        } catch (const FileError&) {
+            for (int back = 0; back < digit; ++back) {
+                try {
+                    save(previous[std::size_t(back)], pathIn(dir, back));
+                } catch (const FileError&) {
+                    // The backup still holds them; the first error is the one to report.
+                }
+            }
+            throw;
+        }
+    }
+}
 
 std::string backupFolder(const std::string& dir)
 {
@@ -87,7 +88,7 @@ TeachResult teachFolder(const std::string& dir, const std::vector<Drawing>& draw
     adaptNeurons(adapted, drawings, options);
 
     saveAll(backupFolder(dir), current);
-    replaceAll(dir, adapted, current);
+    replaceWeightFiles(dir, adapted, current);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
 }
@@ -100,5 +101,5 @@ void restoreBackup(const std::string& dir)
     // The current files must be readable too: what cannot be read is never
     // overwritten, and a failure puts them back.
     const std::vector<TNeyron> current = loadWeightFolder(dir);
-    replaceAll(dir, saved, current);
+    replaceWeightFiles(dir, saved, current);
 }

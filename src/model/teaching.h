@@ -3,6 +3,7 @@
 // the previous weights are kept in backup/ beside them, and one call puts
 // them back.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,25 @@ TeachResult teachFolder(const std::string& dir, const std::vector<Drawing>& draw
 // Throws FolderBusyError, or FileError when the backup is missing or cannot
 // be read (nothing is changed then).
 void restoreBackup(const std::string& dir);
+
+// Writes one neuron to one weight file; throws FileError when it cannot.
+using SaveNeuron = std::function<void(const TNeyron&, const std::string& path)>;
+
+// Replaces the ten weight files of dir with neurons, the way teachFolder and
+// restoreBackup do: one file after another, each whole or not at all. When
+// one cannot be written, those already replaced get back what previous
+// holds for them and that first FileError is thrown, so dir keeps its old
+// weights. Should putting one back fail too, that file keeps its new weights
+// (after teachFolder, backup/ still holds the old ones) and the first error
+// is still the one thrown: it is what stopped the change. save writes each
+// file; tests pass one that fails part-way, which a real disk rarely does on
+// demand.
+// Throws std::invalid_argument unless both hold NeuronCount neurons.
+void replaceWeightFiles(const std::string& dir, const std::vector<TNeyron>& neurons,
+                        const std::vector<TNeyron>& previous,
+                        const SaveNeuron& save = [](const TNeyron& neuron, const std::string& path) {
+                            neuron.SaveToFile(path);
+                        });
 
 // dir/backup: where teachFolder keeps the previous weights.
 std::string backupFolder(const std::string& dir);
