@@ -5,11 +5,9 @@
 
 #include "errors.h"
 #include "sampler.h"
+#include "tabletgeometry.h"
 
 namespace {
-
-constexpr int TabletWidth = 120;
-constexpr int TabletHeight = 160;
 
 QString digitDir(const QString& dir, int digit)
 {

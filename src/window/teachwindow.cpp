@@ -10,12 +10,10 @@
 #include "messageboxes.h"
 #include "shippedknowninputs.h"
 #include "tablet.h"
+#include "tabletgeometry.h"
 #include "teaching.h"
 
 namespace {
-
-// The recogniser's pen: the weights know digits drawn with it.
-constexpr int PenWidth = 16;
 
 QString rightText(int right, int total)
 {
@@ -30,13 +28,14 @@ TeachWindow::TeachWindow(const QString& folder, int perDigit, std::unique_ptr<Me
 {
     setWindowTitle(tr("Teach my handwriting"));
     tablet_ = new Tablet(this);
-    tablet_->setFixedSize(120, 160);
+    tablet_->setFixedSize(TabletWidth, TabletHeight);
     tablet_->setCursor(Qt::CrossCursor);
     tablet_->setAccessibleName(tr("Drawing tablet"));
     tablet_->setAccessibleDescription(tr("Draw the digit asked for here: hold the left button down to draw, "
                                          "the right button to erase."));
     prompt_ = new QLabel(this);
     result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("result"));
     result_->setWordWrap(true);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     next_ = new QPushButton(tr("&Next"), this);
@@ -68,7 +67,8 @@ TeachWindow::TeachWindow(const QString& folder, int perDigit, std::unique_ptr<Me
     connect(restore_, &QPushButton::clicked, this, &TeachWindow::restoreClick);
 
     tablet_->fillWithBrush();
-    tablet_->setPenWidth(PenWidth);
+    // The recogniser's pen: the weights know digits drawn with it.
+    tablet_->setPenWidth(TabletPenWidth);
     showState();
 }
 
@@ -164,7 +164,7 @@ void TeachWindow::doneClick()
         int skipped = 0;
         const std::vector<Drawing> drawings = folder_.readAll(&skipped);
         if (drawings.empty()) {
-            result_->setText(tr("There are no drawings in %1 yet: draw the digits asked for, then press Done.")
+            showResult(tr("There are no drawings in %1 yet: draw the digits asked for, then press Done.")
                                  .arg(QDir(folder_.dir()).filePath(QStringLiteral("samples"))));
             return;
         }
@@ -179,7 +179,7 @@ void TeachWindow::doneClick()
                                 rightText(taught.check.rightAfter, taught.check.drawings));
         if (skipped > 0)
             text += tr("\n%1 files in samples/ were not 120 × 160 drawings and were left out.").arg(skipped);
-        result_->setText(text);
+        showResult(text);
         showState();
     });
 }
@@ -190,9 +190,19 @@ void TeachWindow::restoreClick()
         if (!boxes_->confirm(windowTitle(), tr("Put back the weights from before the last Done?")))
             return;
         restoreBackup(folder_.dir().toStdString());
-        result_->setText(tr("The previous weights are back."));
+        showResult(tr("The previous weights are back."));
         showState();
     });
+}
+
+void TeachWindow::showResult(const QString& text)
+{
+    result_->setText(text);
+    // A word-wrapped label's height depends on its width, which the
+    // window's minimum size does not follow: without this the text would
+    // spread over the tablet instead of the window growing to hold it.
+    const int width = result_->isVisible() ? result_->width() : result_->minimumWidth();
+    result_->setMinimumHeight(result_->heightForWidth(width));
 }
 
 void TeachWindow::showState()

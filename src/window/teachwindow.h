@@ -46,6 +46,7 @@ private:
     void restoreClick();
     void keepDrawing();
     void showState();
+    void showResult(const QString& text);
     template <class Body> void guarded(Body&& body) noexcept;
 
     DrawingFolder folder_;

@@ -127,6 +127,12 @@ private slots:
         QVERIFY(weightsAre(wd, "backup/", old));
         QVERIFY(!weightsAre(wd, "", old));
         QVERIFY(window.restoreButton()->isEnabled());
+        // The window grows to hold the figures: they never cover the tablet.
+        const QLabel* result = window.findChild<QLabel*>(QStringLiteral("result"));
+        QVERIFY(result);
+        QTRY_VERIFY(result->height() >= result->heightForWidth(result->width()));
+        QVERIFY(!result->geometry().intersects(window.tablet()->geometry()));
+        QTRY_VERIFY(window.rect().contains(result->geometry()));
 
         // Restore asks first; No changes nothing, Yes puts the old weights back.
         boxes->answer = false;
