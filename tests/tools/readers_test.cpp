@@ -60,13 +60,13 @@ TEST_F(ToolsTest, imageFolder_skipsFilesThatAreNotImages_andWarnsOfBlankOnes)
     ASSERT_TRUE(tabletPicture({QRect(10, 10, 16, 16)}).save(path("mine/3/scan"), "PNG"));
     ASSERT_TRUE(savePicture(tabletPicture({}), path("mine/8/blank.png")));
     DigitSet set;
-    testing::internal::CaptureStderr();
+    CapturedOutput err(stderr);
     try {
         set = loadDigitSet(path("mine").toStdString());
     } catch (const std::exception& error) {
-        ADD_FAILURE() << error.what(); // and stop catching standard error
+        ADD_FAILURE() << error.what();
     }
-    const std::string warnings = testing::internal::GetCapturedStderr();
+    const std::string warnings = err.text();
     ASSERT_EQ(set.size(), 3u);
     EXPECT_EQ(set[1].at(12, 12), 255); // "scan", after "a.png" and before the blank eight
     EXPECT_EQ(set[2].label, 8);

@@ -109,7 +109,9 @@ inline bool isWhite(const QImage& image, int x, int y)
 // make of it, so it takes the same routing and grab.
 class Mouse {
 public:
-    explicit Mouse(TForm1& form) : form_(form) {}
+    // Strokes on target, a widget inside top (the window events go to).
+    Mouse(QWidget& top, QWidget& target) : top_(top), target_(target) {}
+    explicit Mouse(TForm1& form) : Mouse(form, *form.Image1) {}
     ~Mouse()
     {
         // Never leak a held button into the next test.
@@ -140,8 +142,8 @@ public:
 private:
     void send(QEvent::Type type, Qt::MouseButton button, QPointF at)
     {
-        QWindow* window = form_.windowHandle();
-        const QPointF local = QPointF(form_.Image1->mapTo(&form_, QPoint(0, 0))) + at;
+        QWindow* window = top_.windowHandle();
+        const QPointF local = QPointF(target_.mapTo(&top_, QPoint(0, 0))) + at;
         const QPoint whole = local.toPoint();
         if (QPointF(whole) == local) {
             // QTest's own list of held buttons goes with its moves.
@@ -158,7 +160,8 @@ private:
         QCoreApplication::processEvents();
     }
 
-    TForm1& form_;
+    QWidget& top_;
+    QWidget& target_;
     Qt::MouseButtons held_;
 };
 

@@ -16,19 +16,7 @@ namespace {
 // Strokes through the window's real routing onto its tablet.
 void stroke(TeachWindow& window, const QList<QPointF>& points)
 {
-    static int timestamp = 500000;
-    QWindow* handle = window.windowHandle();
-    const QPointF origin(window.tablet()->mapTo(&window, QPoint(0, 0)));
-    auto send = [&](QEvent::Type type, Qt::MouseButtons held, Qt::MouseButton button, QPointF at) {
-        timestamp += 1000;
-        qt_handleMouseEvent(handle, origin + at, handle->mapToGlobal(origin + at), held, button, type,
-                            Qt::NoModifier, timestamp);
-        QCoreApplication::processEvents();
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, points.first());
-    for (qsizetype i = 1; i < points.size(); ++i)
-        send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, points[i]);
-    send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, points.last());
+    Mouse(window, *window.tablet()).stroke(Qt::LeftButton, points);
 }
 
 // A different stroke for each digit: the weights must have something to learn.
