@@ -255,6 +255,81 @@ PenPath penPathOf(const PenDigit& digit)
     return path;
 }
 
+namespace {
+
+struct PathBox {
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+};
+
+PathBox boxOf(const PenPath& path)
+{
+    PathBox box;
+    for (const PenSegment& s : path) {
+        box.left = std::min({box.left, s.ax, s.bx});
+        box.right = std::max({box.right, s.ax, s.bx});
+        box.top = std::min({box.top, s.ay, s.by});
+        box.bottom = std::max({box.bottom, s.ay, s.by});
+    }
+    return box;
+}
+
+// The end of a segment nearest the top (smallest y) or the bottom.
+void topAndBottomEnds(const PenPath& path, double& topX, double& topY, double& bottomX, double& bottomY)
+{
+    topY = 1e300;
+    bottomY = -1e300;
+    for (const PenSegment& s : path)
+        for (auto [x, y] : {std::pair{s.ax, s.ay}, std::pair{s.bx, s.by}}) {
+            if (y < topY) {
+                topX = x;
+                topY = y;
+            }
+            if (y > bottomY) {
+                bottomX = x;
+                bottomY = y;
+            }
+        }
+}
+
+} // namespace
+
+PenPath styled(const PenPath& path, int label, SeededRandom& random)
+{
+    PenPath result = path;
+    if (path.empty())
+        return result;
+    const PathBox box = boxOf(path);
+    const double height = box.bottom - box.top;
+    if (label == 1 && box.right - box.left <= 0.4 * height) {
+        // Many hands start a 1 with a stroke up to its top; some end it on a base.
+        double topX = 0.0, topY = 0.0, bottomX = 0.0, bottomY = 0.0;
+        topAndBottomEnds(path, topX, topY, bottomX, bottomY);
+        if (random.uniform(0.0, 1.0) < 0.7) {
+            const double length = random.uniform(0.15, 0.35) * height;
+            const double angle = random.uniform(0.35, 0.9); // below the horizontal, leftwards
+            result.push_back({topX - length * steady::cos(angle), topY + length * steady::sin(angle), topX, topY});
+        }
+        if (random.uniform(0.0, 1.0) < 0.25) {
+            const double half = random.uniform(0.15, 0.25) * height;
+            result.push_back({bottomX - half, bottomY, bottomX + half, bottomY});
+        }
+    } else if (label == 7 && random.uniform(0.0, 1.0) < 0.5) {
+        // The bar crosses the stem a little below the middle.
+        const double y = box.top + random.uniform(0.45, 0.6) * height;
+        double crossing = 1e300;
+        for (const PenSegment& s : path)
+            if ((s.ay - y) * (s.by - y) < 0.0) {
+                const double x = s.ax + (s.bx - s.ax) * (y - s.ay) / (s.by - s.ay);
+                crossing = std::min(crossing, x); // the stem is the leftmost crossing
+            }
+        if (crossing < 1e299) {
+            const double half = random.uniform(0.12, 0.2) * height;
+            result.push_back({crossing - half, y, crossing + half, y});
+        }
+    }
+    return result;
+}
+
 PenPath wavered(const PenPath& path, SeededRandom& random, double amount)
 {
     if (path.empty())

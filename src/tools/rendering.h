@@ -67,6 +67,12 @@ PenPath penPathOf(const PenDigit& digit);
 // anywhere: a hand that wavers. Joined segments stay joined.
 PenPath wavered(const PenPath& path, SeededRandom& random, double amount);
 
+// The path with a style some hands add to a digit and the data sets rarely
+// show, drawn at random: a 1 drawn as one upright line gets a flag at its top
+// (and now and then a base), a 7 a bar across its stem. Other digits, and
+// 1s and 7s the style does not fit, come back as they are.
+PenPath styled(const PenPath& path, int label, SeededRandom& random);
+
 // A line of the tablet's round pen from (ax, ay) to (bx, by) in tablet
 // pixels, pixel (x, y) covering [x, x + 1) x [y, y + 1); clipped at the
 // edges. Equal ends give a dot.

@@ -15,7 +15,7 @@ void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
         {"labels", "The IDX labels file belonging to an IDX images file.", "file"},
         {"pen",
          "Pen digits: a file of pen trajectories (.SEGMENT DIGIT ... .PEN_DOWN ... .PEN_UP), plain or xz-compressed, "
-         "or a folder of such files. With --data both sets are used (train: --render then defaults to pen,varied).",
+         "or a folder of such files. With --data both sets are used (train: --render then defaults to pen,styled).",
          "source"},
         {"part",
          "training (four of every five digits; pen digits: the writers other than 5, 10, 15 ...), heldout (every "
@@ -31,7 +31,8 @@ void addRenderOptions(QCommandLineParser& parser, const char* defaultRecipe)
          "How each digit reaches the tablet, one drawing per entry of a comma-separated list: fitted (a picture's "
          "own strokes scaled to the tablet), pen (drawn with the tablet's 16-pixel pen, centred, the path 100 "
          "pixels high), guide (centred, the ink 110 to 140 pixels high), guidepath (centred, the path 110 to 140 "
-         "pixels high), varied (in the guide with random size, width, slant, turn, place and wavering) or tablet "
+         "pixels high), varied (in the guide with random size, width, slant, turn, place and wavering), styled "
+         "(varied, with a flag or base added to some 1s and a bar to some 7s) or tablet "
          "(at a random size, place and slant, small or off centre).",
          "list", defaultRecipe},
         {"seed", "Seed for the random placements and the training order.", "number", "1"},
@@ -47,12 +48,12 @@ RenderRecipe renderRecipe(const QCommandLineParser& parser, const QString& optio
     for (const QString& entry : list.split(',', Qt::SkipEmptyParts)) {
         Rendering rendering;
         if (!parseRendering(entry.trimmed().toStdString(), rendering))
-            throw UsageError(name + " takes fitted, pen, guide, guidepath, varied or tablet, not \"" +
+            throw UsageError(name + " takes fitted, pen, guide, guidepath, varied, styled or tablet, not \"" +
                              entry.toStdString() + "\"");
         recipe.renderings.push_back(rendering);
     }
     if (recipe.renderings.empty())
-        throw UsageError(name + " needs at least one of fitted, pen, guide, guidepath, varied or tablet");
+        throw UsageError(name + " needs at least one of fitted, pen, guide, guidepath, varied, styled or tablet");
     recipe.seed = std::uint64_t(integerOption(parser, "seed", 0, std::numeric_limits<std::int64_t>::max()));
     return recipe;
 }

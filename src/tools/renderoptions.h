@@ -16,15 +16,16 @@
 // the ways users fill the tablet.
 constexpr const char* defaultTrainingRecipe = "pen,pen,pen,tablet,tablet,tablet";
 
-// Beside pen digits, pictures are drawn once centred and once varied as pen
-// digits are: more copies or tablet-style ones would outweigh the real
-// handwriting.
-constexpr const char* defaultMixedRecipe = "pen,varied";
+// Beside pen digits, pictures are drawn once centred and once varied with
+// the styles some hands add, as pen digits are: more copies or tablet-style
+// ones would outweigh the real handwriting.
+constexpr const char* defaultMixedRecipe = "pen,styled";
 
-// Pen digits are drawn once at the guide's size and three times varied: the
-// plain drawing keeps each writer's own shape, the varied ones the ways the
-// same hand draws it another time.
-constexpr const char* defaultPenRecipe = "guide,varied,varied,varied";
+// Pen digits are drawn once at the guide's size and three times varied, the
+// last with the styles some hands add (flagged 1s, barred 7s): the plain
+// drawing keeps each writer's own shape, the varied ones the ways the same
+// hand draws it another time.
+constexpr const char* defaultPenRecipe = "guide,varied,varied,styled";
 
 // Adds --data, --labels, --pen and --part (defaulting to defaultPart).
 void addDataOptions(QCommandLineParser& parser, const char* defaultPart);

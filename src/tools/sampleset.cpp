@@ -11,7 +11,7 @@ namespace {
 // How far a varied drawing wavers, as a share of its height.
 constexpr double waver = 0.04;
 
-TabletImage drawAs(Rendering rendering, const PenPath& path, SeededRandom& random)
+TabletImage drawAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random)
 {
     switch (rendering) {
     case Rendering::Pen: return drawPenPath(path, centredPlacement());
@@ -21,10 +21,15 @@ TabletImage drawAs(Rendering rendering, const PenPath& path, SeededRandom& rando
         const Placement placement = variedPlacement(random);
         return drawPenPath(wavered(path, random, waver), placement);
     }
+    case Rendering::Styled: {
+        const PenPath withStyle = styled(path, label, random);
+        const Placement placement = variedPlacement(random);
+        return drawPenPath(wavered(withStyle, random, waver), placement);
+    }
     case Rendering::Tablet: return drawPenPath(path, randomPlacement(random));
     case Rendering::Fitted: break;
     }
-    throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied or tablet");
+    throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied, styled or tablet");
 }
 
 // A picture of the tablet taken pixel for pixel, as the window's Response
@@ -68,7 +73,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         // Thinning is the slow part: once per image, however often it is drawn.
         const PenPath path = drawsWithPen ? penPathOf(image) : PenPath{};
         for (Rendering rendering : recipe.renderings) {
-            const TabletImage tablet = rendering == Rendering::Fitted ? renderFitted(image) : drawAs(rendering, path, random);
+            const TabletImage tablet = rendering == Rendering::Fitted ? renderFitted(image) : drawAs(rendering, path, image.label, random);
             result.samples.push_back(sampleTablet(tablet));
             result.labels.push_back(image.label);
         }
@@ -80,7 +85,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
 {
     if (std::find(recipe.renderings.begin(), recipe.renderings.end(), Rendering::Fitted) != recipe.renderings.end())
-        throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied or tablet");
+        throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied, styled or tablet");
     SampleSet result;
     result.samples.reserve(set.size() * recipe.renderings.size());
     SeededRandom random(recipe.seed);
@@ -88,7 +93,7 @@ SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
     for (const PenDigit& digit : set) {
         const PenPath path = penPathOf(digit);
         for (Rendering rendering : recipe.renderings) {
-            result.samples.push_back(sampleTablet(drawAs(rendering, path, random)));
+            result.samples.push_back(sampleTablet(drawAs(rendering, path, digit.label, random)));
             result.labels.push_back(digit.label);
         }
         progress.advance();
@@ -107,7 +112,7 @@ bool parseRendering(const std::string& text, Rendering& rendering)
 {
     static const std::pair<const char*, Rendering> names[] = {
         {"fitted", Rendering::Fitted}, {"pen", Rendering::Pen},       {"guide", Rendering::Guide},
-        {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"tablet", Rendering::Tablet},
+        {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"styled", Rendering::Styled}, {"tablet", Rendering::Tablet},
     };
     for (const auto& [name, value] : names)
         if (text == name) {

@@ -16,6 +16,7 @@ enum class Rendering {
     Guide,     // drawn centred and upright at the guide's size: ink 110 to 140 pixels high
     GuidePath, // drawn centred and upright, the pen's path 110 to 140 pixels high
     Varied,    // drawn in the guide as hands vary: size, width, slant, turn, place, wavering
+    Styled,    // varied, with a style some hands add: a flag (or base) on a 1, a bar on a 7
     Tablet,    // drawn at a random size and place (small or off centre) and slant
 };
 
@@ -54,6 +55,6 @@ SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe);
 // The samples of b after those of a.
 SampleSet joined(SampleSet a, const SampleSet& b);
 
-// Parses "fitted", "pen", "guide", "guidepath", "varied" or "tablet"; false
+// Parses "fitted", "pen", "guide", "guidepath", "varied", "styled" or "tablet"; false
 // for anything else.
 bool parseRendering(const std::string& text, Rendering& rendering);

@@ -234,13 +234,66 @@ TEST(Rendering, wavered_bendsWithinItsAmount_andKeepsStrokesJoined)
     EXPECT_GT(largest, 0.0);
 }
 
+// The styles a few hands add: what is added starts where the digit's own
+// strokes are, keeps the path's height, and leaves other digits alone.
+TEST(Rendering, styled_flagsSomeOnesBarsSomeSevensAndLeavesTheRest)
+{
+    const PenPath one = {{0.0, -0.5, 0.0, 0.5}};              // an upright line
+    const PenPath seven = {{-0.3, -0.5, 0.3, -0.5}, {0.3, -0.5, -0.1, 0.5}};
+    const PenPath four = penPathOf(penL());
+    SeededRandom random(6);
+    int flags = 0, bases = 0, bars = 0;
+    for (int i = 0; i < 200; ++i) {
+        const PenPath styledOne = styled(one, 1, random);
+        for (std::size_t k = one.size(); k < styledOne.size(); ++k) {
+            const PenSegment& added = styledOne[k];
+            if (added.by == -0.5) { // a flag ends at the top
+                ++flags;
+                EXPECT_EQ(added.bx, 0.0);
+                EXPECT_LT(added.ax, 0.0);
+                EXPECT_GT(added.ay, -0.5);
+                EXPECT_LT(added.ay, 0.0);
+            } else { // a base lies across the foot
+                ++bases;
+                EXPECT_EQ(added.ay, 0.5);
+                EXPECT_EQ(added.by, 0.5);
+                EXPECT_LT(added.ax, 0.0);
+                EXPECT_GT(added.bx, 0.0);
+            }
+        }
+        const PenPath styledSeven = styled(seven, 7, random);
+        ASSERT_LE(styledSeven.size(), seven.size() + 1);
+        if (styledSeven.size() > seven.size()) {
+            ++bars;
+            const PenSegment& bar = styledSeven.back();
+            EXPECT_EQ(bar.ay, bar.by);
+            EXPECT_GT(bar.ay, -0.1);
+            EXPECT_LT(bar.ay, 0.15);
+            // The stem, where the bar crosses it, lies between its ends.
+            const double stem = 0.3 - 0.4 * (bar.ay + 0.5);
+            EXPECT_NEAR((bar.ax + bar.bx) / 2, stem, 1e-12);
+        }
+        EXPECT_EQ(styled(four, 4, random).size(), four.size());
+    }
+    // Most 1s and about half the 7s, never every one.
+    EXPECT_GT(flags, 100);
+    EXPECT_LT(flags, 180);
+    EXPECT_GT(bases, 20);
+    EXPECT_LT(bases, 90);
+    EXPECT_GT(bars, 60);
+    EXPECT_LT(bars, 140);
+    // A 1 too wide for a single line is left as it is.
+    const PenPath wideOne = {{-0.3, -0.5, 0.3, 0.5}};
+    EXPECT_EQ(styled(wideOne, 1, random).size(), 1u);
+}
+
 TEST(Rendering, penDigits_cannotBeFitted)
 {
     RenderRecipe recipe;
     recipe.renderings = {Rendering::Guide, Rendering::Fitted};
     EXPECT_THROW(buildSampleSet(PenDigitSet{penL()}, recipe), DataError);
-    recipe.renderings = {Rendering::Guide, Rendering::Varied, Rendering::Tablet};
+    recipe.renderings = {Rendering::Guide, Rendering::Varied, Rendering::Styled, Rendering::Tablet};
     const SampleSet set = buildSampleSet(PenDigitSet{penL()}, recipe);
-    EXPECT_EQ(set.size(), 3u);
-    EXPECT_EQ(set.labels, (std::vector<int>{4, 4, 4}));
+    EXPECT_EQ(set.size(), 4u);
+    EXPECT_EQ(set.labels, (std::vector<int>{4, 4, 4, 4}));
 }
