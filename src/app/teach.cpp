@@ -5,11 +5,11 @@
 // never runs its own start-up and shut-down (which load and save the
 // weights) beside a teaching.
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <exception>
 
+#include "desktopidentity.h"
 #include "teaching.h"
 #include "teachwindow.h"
 
@@ -28,11 +28,7 @@ int main(int argc, char* argv[])
         }
     }
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(ORMIQUENT_APP_ID));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
+    setDesktopIdentity();
     TeachWindow window;
     window.show();
     return app.exec();
