@@ -81,11 +81,11 @@ std::vector<double> penaltyMatrix(const AdaptOptions& options)
     return a;
 }
 
-// Factors the symmetric positive definite a (n x n) in place into L L'
-// (L in the lower triangle) and solves a y = b with it.
+// Factors the symmetric positive definite a (n x n, row by row) in place
+// into L L' (L in the lower triangle) and solves a y = b with it.
 class Cholesky {
 public:
-    explicit Cholesky(std::vector<double> a) : n_(std::size_t(std::lround(std::sqrt(double(a.size()))))), l_(std::move(a))
+    Cholesky(std::vector<double> a, std::size_t n) : n_(n), l_(std::move(a))
     {
         for (std::size_t j = 0; j < n_; ++j) {
             double d = l_[j * n_ + j];
@@ -164,7 +164,7 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& giv
     }
 
     // solved[s] = A^-1 centred[s]: the direction a unit of drawing s's coefficient moves the weights.
-    const Cholesky penalty(penaltyMatrix(options));
+    const Cholesky penalty(penaltyMatrix(options), InputCount);
     std::vector<double> solved(centred);
     for (std::size_t s = 0; s < count; ++s)
         penalty.solve(solved.data() + s * InputCount);
