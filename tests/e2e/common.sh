@@ -90,3 +90,13 @@ expect_clean_exit() {
   wait "$program_pid" || status=$?
   [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$E2E_WORK/program.log")"
 }
+
+# Prints Edit1's whole text, read through the X PRIMARY selection it serves
+# while it runs: a click into the line (Edit1 at 0, 183, 361 x 21 in the
+# window at X, Y), select all, then the selection. Fails when nothing serves it.
+read_answer_line() {
+  xdotool mousemove --sync $((X + 180)) $((Y + 193)) click 1
+  xdotool key --clearmodifiers ctrl+a
+  sleep 0.3
+  timeout 5 xclip -o -selection primary 2>/dev/null
+}

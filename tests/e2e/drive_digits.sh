@@ -73,14 +73,6 @@ draw_stroke() {
   sleep 0.05
 }
 
-# Edit1's whole text, through the X PRIMARY selection it serves.
-read_answer_line() {
-  xdotool mousemove --sync $((X + 180)) $((Y + 193)) click 1
-  xdotool key --clearmodifiers ctrl+a
-  sleep 0.1
-  timeout 5 xclip -o -selection primary 2>/dev/null || true
-}
-
 drawn=() ways=() answers=()
 line=""
 while IFS='|' read -r -u 3 head points; do
@@ -101,7 +93,7 @@ while IFS='|' read -r -u 3 head points; do
   sleep 0.1
   now=""
   for _ in 1 2 3 4 5; do
-    now=$(read_answer_line)
+    now=$(read_answer_line || true)
     [ "$now" != "$line" ] && break
     sleep 0.2
   done

@@ -52,12 +52,7 @@ sleep 0.2
 xdotool click 1
 sleep 0.3
 
-# Read Edit1 (0, 183, 361 x 21): select all, then read the PRIMARY selection
-# while the program still serves it.
-xdotool mousemove --sync $((X + 180)) $((Y + 193)) click 1
-xdotool key --clearmodifiers ctrl+a
-sleep 0.3
-answer=$(timeout 5 xclip -o -selection primary) || fail "could not read Edit1's selection"
+answer=$(read_answer_line) || fail "could not read Edit1's selection"
 echo "Edit1: '$answer'"
 [ "$answer" = 00 ] || fail "Edit1 reads '$answer', expected '00'"
 

@@ -54,10 +54,7 @@ if [ "${1:-}" = --as-user ]; then
   draw_zero "$tx" "$ty"
   xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
   sleep 0.3
-  xdotool mousemove --sync $((X + 180)) $((Y + 193)) click 1
-  xdotool key --clearmodifiers ctrl+a
-  sleep 0.3
-  answer=$(timeout 5 xclip -o -selection primary) || fail "could not read the answer line"
+  answer=$(read_answer_line) || fail "could not read the answer line"
   echo "answer line: '$answer'"
   [ "$answer" = 10 ] || fail "the answer line reads '$answer', expected '10'"
 
