@@ -10,6 +10,7 @@
 #include "evaluation.h"
 #include "imagefolder.h"
 #include "neuronbank.h"
+#include "rendering.h"
 #include "renderoptions.h"
 #include "shippedknowninputs.h"
 #include "teaching.h"
@@ -136,74 +137,125 @@ int runAdapt(const QStringList& arguments)
     });
 }
 
+namespace {
+
+// One writer taught: how many of the writer's other drawings were right
+// before and after, and the pictures' share after ("-" without pictures).
+struct TrialRow {
+    std::size_t taught = 0, answered = 0;
+    double before = 0.0, after = 0.0;
+    double picturesAfter = -1.0;
+};
+
+TrialRow teachWriter(const NeuronBank& shipped, const SampleSet& set, int perDigit, const AdaptOptions& options,
+                     const SampleSet& pictures)
+{
+    std::vector<Drawing> taught, others;
+    int taken[NeuronCount] = {};
+    for (const Drawing& drawing : drawingsOf(set))
+        (taken[drawing.digit]++ < perDigit ? taught : others).push_back(drawing);
+    NeuronBank bank = shipped;
+    TrialRow row;
+    row.taught = taught.size();
+    row.answered = others.size();
+    row.before = double(countRight(bank.neurons(), others)) / double(others.size());
+    adaptNeurons(bank.neurons(), taught, options);
+    row.after = double(countRight(bank.neurons(), others)) / double(others.size());
+    if (pictures.size() > 0)
+        row.picturesAfter = evaluate(bank, pictures).accuracy();
+    return row;
+}
+
+// A writer's drawings as the trial draws them: at the guide's size, or in
+// the writer's own hand number `hand`, whose habits (size, width, slant,
+// turn, place in the guide) come from the seed, the writer and the hand.
+SampleSet writerSet(const PenDigitSet& digits, int writer, bool ownHand, int hand, std::uint64_t seed)
+{
+    if (!ownHand)
+        return buildSampleSet(digits, RenderRecipe{{Rendering::Guide}});
+    const std::uint64_t handSeed = seed * 1000003u + std::uint64_t(writer) * 1009u + std::uint64_t(hand);
+    SeededRandom habits(handSeed);
+    return buildSampleSetInHand(digits, variedPlacement(habits), ~handSeed);
+}
+
+} // namespace
+
 int runAdaptTrial(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "How much adapting helps writers the weights never saw: for each held-out pen writer,\n"
-        "adapts the weights to the first N drawings of each digit (drawn at the guide's size)\n"
-        "and answers the writer's other drawings before and after. With --data, also answers\n"
+        "adapts the weights to the first N drawings of each digit and answers the writer's other\n"
+        "drawings before and after. The writers' drawings are drawn at the guide's size, or with\n"
+        "--hand own as a person draws, each writer in a hand of their own (a size, width, slant,\n"
+        "turn and place in the guide kept from drawing to drawing). With --data, also answers\n"
         "the held-out pictures with every writer's adapted weights. Writes no file.");
     addDataOptions(parser, "heldout");
     addRenderOptions(parser, "pen");
     parser.addOptions({
         {"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."},
         {"per-digit", "Drawings of each digit to adapt to (default 5).", "n", "5"},
+        {"hand", "How the writers' drawings are drawn: guide (default) or own.", "how", "guide"},
+        {"hands", "With --hand own, hands to try for each writer (default 1).", "n", "1"},
     });
     addAdaptOptions(parser);
     return runCommand(parser, arguments, [&] {
         if (!usesPenDigits(parser))
             throw UsageError("give --pen, the pen digits whose held-out writers to teach");
+        const QString handName = parser.value("hand");
+        if (handName != "guide" && handName != "own")
+            throw UsageError("--hand is guide or own");
+        const bool ownHand = handName == "own";
         KnownInputs known;
         const AdaptOptions options = adaptOptions(parser, known);
         const int perDigit = int(integerOption(parser, "per-digit", 1, 1000));
+        const int hands = ownHand ? int(integerOption(parser, "hands", 1, 1000)) : 1;
+        const RenderRecipe recipe = renderRecipe(parser, "render");
         const NeuronBank shipped = loadBank(parser.value("weights").toStdString());
         const PenSelection pen = selectPenDigits(parser, SetPart::HeldOut);
-        printOut(describeSelection(pen) + ", drawn as guide\n");
+        printOut(describeSelection(pen) + (ownHand ? ", each writer drawn in " + std::to_string(hands) +
+                                                         " hand(s) of their own\n"
+                                                   : ", drawn as guide\n"));
 
         SampleSet pictures;
         double picturesBefore = 0.0;
         if (usesPictures(parser)) {
-            RenderRecipe recipe = renderRecipe(parser, "render");
-            recipe.seed = ~recipe.seed;
+            RenderRecipe picturesRecipe = recipe;
+            picturesRecipe.seed = ~picturesRecipe.seed;
             const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
-            pictures = buildSampleSet(selection.digits, recipe);
+            pictures = buildSampleSet(selection.digits, picturesRecipe);
             NeuronBank bank = shipped;
             picturesBefore = evaluate(bank, pictures).accuracy();
             printOut(describeSelection(selection) + ", drawn as " + parser.value("render").toStdString() +
                      ": " + percent(picturesBefore) + " right before\n");
         }
-        printOut("\nwriter  taught  answered  before    after     pictures after\n");
+        printOut("\nwriter  hand  taught  answered  before    after     pictures after\n");
 
         std::map<int, PenDigitSet> byWriter;
         for (const PenDigit& digit : pen.digits)
             byWriter[digit.writer].push_back(digit);
         double gainSum = 0.0, worstPictures = 1.0;
-        for (const auto& [writer, digits] : byWriter) {
-            const SampleSet set = buildSampleSet(digits, RenderRecipe{{Rendering::Guide}});
-            std::vector<Drawing> taught, others;
-            int taken[NeuronCount] = {};
-            for (const Drawing& drawing : drawingsOf(set))
-                (taken[drawing.digit]++ < perDigit ? taught : others).push_back(drawing);
-            NeuronBank bank = shipped;
-            const double before = double(countRight(bank.neurons(), others)) / double(others.size());
-            adaptNeurons(bank.neurons(), taught, options);
-            const double after = double(countRight(bank.neurons(), others)) / double(others.size());
-            gainSum += after - before;
-            std::string picturesAfter = "-";
-            if (pictures.size() > 0) {
-                const double share = evaluate(bank, pictures).accuracy();
-                worstPictures = std::min(worstPictures, share);
-                picturesAfter = percent(share);
+        int rows = 0;
+        for (const auto& [writer, digits] : byWriter)
+            for (int hand = 0; hand < hands; ++hand) {
+                const SampleSet set = writerSet(digits, writer, ownHand, hand, recipe.seed);
+                const TrialRow row = teachWriter(shipped, set, perDigit, options, pictures);
+                gainSum += row.after - row.before;
+                ++rows;
+                std::string picturesAfter = "-";
+                if (row.picturesAfter >= 0.0) {
+                    worstPictures = std::min(worstPictures, row.picturesAfter);
+                    picturesAfter = percent(row.picturesAfter);
+                }
+                char line[160];
+                std::snprintf(line, sizeof line, "%6d  %4s  %6zu  %8zu  %-8s  %-8s  %s\n", writer,
+                              ownHand ? std::to_string(hand + 1).c_str() : "-", row.taught, row.answered,
+                              percent(row.before).c_str(), percent(row.after).c_str(), picturesAfter.c_str());
+                printOut(line);
             }
-            char line[160];
-            std::snprintf(line, sizeof line, "%6d  %6zu  %8zu  %-8s  %-8s  %s\n", writer, taught.size(), others.size(),
-                          percent(before).c_str(), percent(after).c_str(), picturesAfter.c_str());
-            printOut(line);
-        }
         char gain[96];
         std::snprintf(gain, sizeof gain, "\nMean gain on the writers' other drawings: %+.2f points\n",
-                      100.0 * gainSum / double(byWriter.size()));
+                      100.0 * gainSum / double(rows));
         printOut(gain);
         if (pictures.size() > 0)
             printOut("Pictures: " + percent(picturesBefore) + " before, " + percent(worstPictures) +

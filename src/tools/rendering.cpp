@@ -137,6 +137,18 @@ Placement variedPlacement(SeededRandom& random)
     return p;
 }
 
+Placement drawingOfHand(const Placement& hand, SeededRandom& random)
+{
+    Placement p = hand;
+    p.strokeHeight *= random.uniform(0.92, 1.08);
+    p.widthFactor *= random.uniform(0.95, 1.05);
+    p.slant += random.uniform(-0.06, 0.06);
+    p.rotation += random.uniform(-0.03, 0.03);
+    p.horizontalShift = std::clamp(p.horizontalShift + random.uniform(-0.08, 0.08), 0.0, 1.0);
+    p.verticalShift = std::clamp(p.verticalShift + random.uniform(-0.08, 0.08), 0.0, 1.0);
+    return p;
+}
+
 TabletImage renderFitted(const DigitImage& image)
 {
     TabletImage tablet;

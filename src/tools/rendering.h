@@ -43,6 +43,12 @@ Placement guidePathPlacement(SeededRandom& random);
 // centre.
 Placement variedPlacement(SeededRandom& random);
 
+// One drawing by a hand whose habits are hand (a placement such as
+// variedPlacement gives): a person keeps their size, slant and place from one
+// drawing to the next, give or take a few percent of the size, a little slant
+// and turn, and a few pixels of place.
+Placement drawingOfHand(const Placement& hand, SeededRandom& random);
+
 // The image's ink (levels of 128 and more) scaled without distortion so its
 // bounding box fits a 100 x 120 box centred on the tablet. A pure
 // black-and-white picture of the tablet's own size comes out as it went in.

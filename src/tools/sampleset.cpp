@@ -101,6 +101,18 @@ SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
     return result;
 }
 
+SampleSet buildSampleSetInHand(const PenDigitSet& set, const Placement& hand, std::uint64_t seed)
+{
+    SampleSet result;
+    SeededRandom random(seed);
+    for (const PenDigit& digit : set) {
+        const Placement placement = drawingOfHand(hand, random);
+        result.samples.push_back(sampleTablet(drawPenPath(wavered(penPathOf(digit), random, waver), placement)));
+        result.labels.push_back(digit.label);
+    }
+    return result;
+}
+
 SampleSet joined(SampleSet a, const SampleSet& b)
 {
     a.samples.insert(a.samples.end(), b.samples.begin(), b.samples.end());

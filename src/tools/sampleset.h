@@ -7,6 +7,7 @@
 
 #include "digitimage.h"
 #include "pendigits.h"
+#include "rendering.h"
 #include "sampler.h"
 
 // How an image reaches the tablet.
@@ -51,6 +52,11 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe);
 // digit together. Throws DataError for a recipe with Fitted: strokes have no
 // picture to fit. The same recipe gives the same samples.
 SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe);
+
+// Draws and samples every pen digit of set in order as one person would draw
+// them all: each drawing in a hand with the habits of hand (drawingOfHand),
+// wavering as varied drawings do. The same seed gives the same samples.
+SampleSet buildSampleSetInHand(const PenDigitSet& set, const Placement& hand, std::uint64_t seed);
 
 // The samples of b after those of a.
 SampleSet joined(SampleSet a, const SampleSet& b);

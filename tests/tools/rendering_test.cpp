@@ -188,6 +188,28 @@ TEST(Rendering, penDigit_guide_uprightCentredAndInkOfGuideHeight)
     }
 }
 
+TEST(Rendering, drawingsOfOneHand_keepItsSizeAndPlace)
+{
+    // A hand that writes small in the top left corner goes on doing so.
+    Placement hand;
+    hand.strokeHeight = 60.0;
+    hand.horizontalShift = 0.1;
+    hand.verticalShift = 0.1;
+    SeededRandom random(5);
+    double smallest = 1e9, largest = 0.0;
+    for (int i = 0; i < 30; ++i) {
+        const InkBox box = inkBoxOf(drawPenPath(penPathOf(penL()), drawingOfHand(hand, random)));
+        const double pathHeight = box.bottom - box.top + 1 - 16;
+        smallest = std::min(smallest, pathHeight);
+        largest = std::max(largest, pathHeight);
+        EXPECT_LT(box.left, 20);
+        EXPECT_LT(box.top, 25);
+    }
+    EXPECT_GE(smallest, 60.0 * 0.92 - 2.0);
+    EXPECT_LE(largest, 60.0 * 1.08 + 2.0);
+    EXPECT_GT(largest - smallest, 2.0); // yet no two drawings are the same
+}
+
 TEST(Rendering, penDigit_guidePath_pathOfGuideHeight)
 {
     SeededRandom random(4);
