@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# End-to-end: the real teach window under Xvfb. In a working folder holding a
+# copy of the given weights, two rounds of the ten digits are drawn with
+# xdotool in one person's hand (smaller than the guide, low and leaning
+# right), each kept with Alt+N, then Alt+D teaches them. Checks the files the
+# user is promised: the drawings as 120 x 160 black-and-white PNGs in
+# samples/0 ... 9/, the previous weights in backup/, new weights in place,
+# and a clean exit on WM_DELETE_WINDOW.
+#
+# Usage: teach_window.sh PATH/TO/Ormiquent PATH/TO/wm_delete_window PATH/TO/ormiquent-teach WEIGHTS
+set -euo pipefail
+
+script=$(realpath "$0")
+closer=$(realpath "$2")
+teach=$(realpath "$3")
+weights=$(realpath "$4")
+. "$(dirname "$script")/common.sh"
+run_under_xvfb "$script" "$1" "$closer" "$teach" "$weights"
+
+# ---- inside the X server ------------------------------------------------
+cd "$E2E_WORK/run"
+cp "$weights"/[0-9].hlt .
+
+start_program "$teach"
+wid=$(timeout 20 xdotool search --sync --name '^Teach my handwriting$' | head -n 1) \
+  || fail "the teach window did not appear"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The window is laid out by its fonts: find the tablet as the first pure white
+# pixel of the window, its top-left corner.
+import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_WORK/window.png"
+read -r tx ty < <(convert "$E2E_WORK/window.png" txt:- \
+  | awk -F'[,: ]+' '/#FFFFFF/ { print $1, $2; exit }')
+[ -n "${tx:-}" ] || fail "no tablet in the teach window"
+tx=$((X + tx)); ty=$((Y + ty))
+
+# One stroke in the guide's pixels (the guide's box is 100 x 140 at 10, 10 in
+# the tablet), drawn in the hand: scaled by 0.7, leaning right, lower and to
+# the right, moved by the round's wobble (dx, dy); the mouse reports every
+# 4 pixels or so.
+draw_in_hand() { # dx dy stroke
+  local first=1 px py
+  while read -r px py; do
+    if [ $first = 1 ]; then
+      xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
+      first=0
+    else
+      xdotool mousemove --sync $((tx + px)) $((ty + py))
+    fi
+  done < <(tr ' ' '\n' <<<"$3" | awk -F, -v dx="$1" -v dy="$2" '
+    NF == 2 {
+      hx = 26 + dx + 0.7 * $1 + 0.105 * (140 - $2); hy = 40 + dy + 0.7 * $2
+      if (n++ == 0) { printf "%d %d\n", hx, hy }
+      else {
+        steps = int(sqrt((hx - x) ^ 2 + (hy - y) ^ 2) / 4) + 1
+        for (i = 1; i <= steps; i++)
+          printf "%d %d\n", x + (hx - x) * i / steps + 0.5, y + (hy - y) * i / steps + 0.5
+      }
+      x = hx; y = hy
+    }')
+  xdotool mouseup 1
+  sleep 0.05
+}
+
+# The shapes of the thirty-digit drive, three ways for each digit.
+mapfile -t shapes < <(sed -n '/^__DIGITS__$/,$ { /^[0-9]/p }' "$(dirname "$script")/drive_digits.sh")
+[ ${#shapes[@]} = 30 ] || fail "${#shapes[@]} shapes, expected 30"
+wobble=("0 0" "4 -3")
+for round in 0 1; do
+  for digit in 0 1 2 3 4 5 6 7 8 9; do
+    shape=${shapes[$((digit * 3 + round))]}
+    IFS='/' read -ra strokes <<<"${shape#*|}"
+    for stroke in "${strokes[@]}"; do
+      # shellcheck disable=SC2086
+      draw_in_hand ${wobble[$round]} "$stroke"
+    done
+    xdotool key --clearmodifiers alt+n
+    sleep 0.1
+  done
+done
+
+for digit in 0 1 2 3 4 5 6 7 8 9; do
+  kept=$(find "samples/$digit" -name '*.png' 2>/dev/null | wc -l)
+  [ "$kept" = 2 ] || fail "samples/$digit holds $kept drawings, expected 2"
+done
+[ ! -e backup ] || fail "a backup before Done"
+
+xdotool key --clearmodifiers alt+d
+for _ in $(seq 100); do
+  [ "$(find backup -name '[0-9].hlt' 2>/dev/null | wc -l)" = 10 ] && break
+  sleep 0.1
+done
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # grown to hold the result
+[ -z "${E2E_ARTIFACTS:-}" ] || import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_ARTIFACTS/teach-done.png"
+"$closer" "$wid"
+expect_clean_exit "after WM_DELETE_WINDOW"
+
+changed=0
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  cmp -s "backup/$n.hlt" "$weights/$n.hlt" || fail "backup/$n.hlt is not the previous weights"
+  [ -s "$n.hlt" ] || fail "$n.hlt is missing or empty"
+  cmp -s "$n.hlt" "$weights/$n.hlt" || changed=$((changed + 1))
+done
+[ "$changed" -gt 0 ] || fail "Done left every weight file as it was"
+for png in samples/*/*.png; do
+  [ "$(identify -format '%wx%h' "$png")" = 120x160 ] || fail "$png is not 120 x 160"
+  colours=$(convert "$png" -format %c histogram:info:- | grep -vc -e '#000000' -e '#FFFFFF' || true)
+  [ "$colours" = 0 ] || fail "$png is not black and white"
+done
+echo "teach window: 20 drawings kept, $changed weight files adapted, previous ones in backup/: PASS"
