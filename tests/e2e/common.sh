@@ -28,20 +28,37 @@ run_under_xvfb() {
   exit $status
 }
 
-# Draws a "0" on the tablet whose top-left pixel is at screen (x, y): the
-# left button held round an oval in small steps.
-draw_zero() {
-  local tx=$1 ty=$2 first=1 px py
+# Holds the left button down along a path of "x y" lines read from standard
+# input, in pixels from screen (ox, oy), then lets go: the pen goes down at
+# the first point and moves in steps of at most 4 pixels, as a hand's mouse
+# reports.
+drag_along() {
+  local ox=$1 oy=$2 first=1 px py
   while read -r px py; do
     if [ $first = 1 ]; then
-      xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
+      xdotool mousemove --sync $((ox + px)) $((oy + py)) mousedown 1
       first=0
     else
-      xdotool mousemove --sync $((tx + px)) $((ty + py))
+      xdotool mousemove --sync $((ox + px)) $((oy + py))
     fi
-  done < <(awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
-    r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }')
+  done < <(awk '
+    NF == 2 {
+      if (n++ == 0) { printf "%d %d\n", $1 + 0.5, $2 + 0.5 }
+      else {
+        steps = int(sqrt(($1 - x) ^ 2 + ($2 - y) ^ 2) / 4) + 1
+        for (i = 1; i <= steps; i++)
+          printf "%d %d\n", x + ($1 - x) * i / steps + 0.5, y + ($2 - y) * i / steps + 0.5
+      }
+      x = $1; y = $2
+    }')
   xdotool mouseup 1
+  sleep 0.05
+}
+
+# Draws a "0" on the tablet whose top-left pixel is at screen (x, y): an oval.
+draw_zero() {
+  awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
+    r = a * 3.14159265 / 180; printf "%d %d\n", 60 + 30 * sin(r), 80 - 56 * cos(r) } }' | drag_along "$1" "$2"
 }
 
 # Answers the error box that is up (its title matches $box_title): the

@@ -48,29 +48,9 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 # the tablet: the shapes below are in guide pixels.
 gx=$((X + 2 + 10)); gy=$((Y + 15 + 10))
 
-# One stroke: "x,y x,y ..." in guide pixels. The pen goes down at the first
-# point and moves in steps of at most 4 pixels, as a hand's mouse reports.
+# One stroke: "x,y x,y ..." in guide pixels.
 draw_stroke() {
-  local first=1 px py
-  while read -r px py; do
-    if [ $first = 1 ]; then
-      xdotool mousemove --sync $((gx + px)) $((gy + py)) mousedown 1
-      first=0
-    else
-      xdotool mousemove --sync $((gx + px)) $((gy + py))
-    fi
-  done < <(tr ' ' '\n' <<<"$1" | awk -F, '
-    NF == 2 {
-      if (n++ == 0) { print $1, $2 }
-      else {
-        steps = int(sqrt(($1 - x) ^ 2 + ($2 - y) ^ 2) / 4) + 1
-        for (i = 1; i <= steps; i++)
-          printf "%d %d\n", x + ($1 - x) * i / steps + 0.5, y + ($2 - y) * i / steps + 0.5
-      }
-      x = $1; y = $2
-    }')
-  xdotool mouseup 1
-  sleep 0.05
+  tr ' ' '\n' <<<"$1" | tr ',' ' ' | drag_along "$gx" "$gy"
 }
 
 drawn=() ways=() answers=()

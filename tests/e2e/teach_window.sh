@@ -36,30 +36,10 @@ tx=$((X + tx)); ty=$((Y + ty))
 
 # One stroke in the guide's pixels (the guide's box is 100 x 140 at 10, 10 in
 # the tablet), drawn in the hand: scaled by 0.7, leaning right, lower and to
-# the right, moved by the round's wobble (dx, dy); the mouse reports every
-# 4 pixels or so.
+# the right, moved by the round's wobble (dx, dy).
 draw_in_hand() { # dx dy stroke
-  local first=1 px py
-  while read -r px py; do
-    if [ $first = 1 ]; then
-      xdotool mousemove --sync $((tx + px)) $((ty + py)) mousedown 1
-      first=0
-    else
-      xdotool mousemove --sync $((tx + px)) $((ty + py))
-    fi
-  done < <(tr ' ' '\n' <<<"$3" | awk -F, -v dx="$1" -v dy="$2" '
-    NF == 2 {
-      hx = 26 + dx + 0.7 * $1 + 0.105 * (140 - $2); hy = 40 + dy + 0.7 * $2
-      if (n++ == 0) { printf "%d %d\n", hx, hy }
-      else {
-        steps = int(sqrt((hx - x) ^ 2 + (hy - y) ^ 2) / 4) + 1
-        for (i = 1; i <= steps; i++)
-          printf "%d %d\n", x + (hx - x) * i / steps + 0.5, y + (hy - y) * i / steps + 0.5
-      }
-      x = hx; y = hy
-    }')
-  xdotool mouseup 1
-  sleep 0.05
+  tr ' ' '\n' <<<"$3" | awk -F, -v dx="$1" -v dy="$2" '
+    NF == 2 { print 26 + dx + 0.7 * $1 + 0.105 * (140 - $2), 40 + dy + 0.7 * $2 }' | drag_along "$tx" "$ty"
 }
 
 # The shapes of the thirty-digit drive, three ways for each digit.
