@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "errors.h"
-#include "numberformat.h"
+#include "rounding.h"
 #include "pixelcounts.h"
 
 std::int32_t cellValueFromCount(int whitePixels, int cellPixels)

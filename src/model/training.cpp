@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dotproduct.h"
-#include "numberformat.h"
+#include "rounding.h"
 #include "saturatedsteps.h"
 
 namespace {

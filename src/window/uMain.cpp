@@ -182,7 +182,7 @@ void TForm1::Button2Click()
         const int digit = Bank->respond(Samples, [this](int n, double output) {
             ListBox1->addItem(QString::fromStdString(outputLine(n, output, decimalSeparator_)));
         });
-        Edit1->setText(Edit1->text() + QString::fromStdString(formatInteger(digit)));
+        Edit1->setText(Edit1->text() + QString::number(digit));
     });
 }
 
@@ -216,9 +216,9 @@ void TForm1::train(std::int32_t target)
         return;
     Bank->changed(n);
     if (run.status == TrainingRun::Status::BoundReached)
-        throw TrainingError("Training of neuron " + formatInteger(n) + " toward "
-                            + formatInteger(target) + " stopped after "
-                            + formatInteger(run.repetitions)
+        throw TrainingError("Training of neuron " + std::to_string(n) + " toward "
+                            + std::to_string(target) + " stopped after "
+                            + std::to_string(run.repetitions)
                             + " repetitions without reaching it; what it learned is kept");
 }
 

@@ -17,7 +17,7 @@
 #include "bank.h"
 #include "dotproduct.h"
 #include "errors.h"
-#include "numberformat.h"
+#include "rounding.h"
 #include "random.h"
 #include "reference.h"
 #include "repeatedadd.h"

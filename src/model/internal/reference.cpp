@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dotproduct.h"
-#include "numberformat.h"
+#include "rounding.h"
 
 double referenceCompute(TNeyron& neuron)
 {
