@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "random.h"
-#include "training.h"
 
 NeuronBank::NeuronBank()
     : neurons_(NeuronCount, TNeyron(InputCount))
@@ -22,7 +21,9 @@ int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
         if (shown)
             shown(n, outputs[static_cast<std::size_t>(n)]);
     }
-    return bestIndex(outputs.data(), NeuronCount);
+    // The outputs just computed: computing the ten again on the same inputs
+    // would give the same bits.
+    return BestNeuron(outputs);
 }
 
 int NeuronBank::respond(const TSamples& samples, const std::function<void(int, double)>& shown)
@@ -30,12 +31,18 @@ int NeuronBank::respond(const TSamples& samples, const std::function<void(int, d
     return respondWith(neurons_, samples, shown);
 }
 
-int NeuronBank::best()
+int BestNeuron(const std::array<double, NeuronCount>& outputs)
 {
-    std::array<double, NeuronCount> outputs{};
-    for (int n = 0; n < NeuronCount; ++n)
-        outputs[static_cast<std::size_t>(n)] = (*this)[n].Compute();
-    return bestIndex(outputs.data(), NeuronCount);
+    double best = -1.0;
+    int result = -1;
+    for (int n = 0; n < NeuronCount; ++n) {
+        // Strictly greater: on equal outputs the lower digit wins.
+        if (outputs[static_cast<std::size_t>(n)] > best) {
+            best = outputs[static_cast<std::size_t>(n)];
+            result = n;
+        }
+    }
+    return result;
 }
 
 void NeuronBank::newNet()

@@ -26,12 +26,9 @@ public:
 
     // Response: gives every neuron the samples and computes neurons 0 to 9
     // in turn, handing each output to shown as soon as it is known (so a
-    // FloatError part way keeps what was shown), then returns bestIndex of
+    // FloatError part way keeps what was shown), then returns BestNeuron of
     // the ten outputs.
     int respond(const TSamples& samples, const std::function<void(int digit, double output)>& shown = {});
-
-    // Recomputes the ten neurons on their current inputs; bestIndex of them.
-    int best();
 
     // New Net: RandomizeWeights on neurons 0 to 9 in turn, from the
     // process-wide generator as it stands.
@@ -56,12 +53,14 @@ private:
 
 // Response on ten neurons in digit order, as NeuronBank::respond: each gets
 // the samples and is computed in turn, its output handed to shown, then
-// bestIndex of the ten. For code that holds its neurons in a vector of ten.
+// BestNeuron of the ten. For code that holds its neurons in a vector of ten.
 int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
                 const std::function<void(int digit, double output)>& shown = {});
 
-// NeuronBank(): the bank of a first run.
-inline NeuronBank zeroBank() { return NeuronBank(); }
+// The winning digit of ten outputs in digit order: the first output strictly
+// greater than all before it and than -1.0, so on equal outputs the lower
+// digit wins; -1 if every output is -1.0.
+int BestNeuron(const std::array<double, NeuronCount>& outputs);
 
 // The bank right after start-up and New Net: the generator from state 0, and
 // afterwards back where the caller had it.

@@ -9,7 +9,7 @@
 #include "rounding.h"
 #include "pixelcounts.h"
 
-std::int32_t cellValueFromCount(int whitePixels, int cellPixels)
+std::int32_t CellValue(int whitePixels, int cellPixels)
 {
     // Halves go to the even neighbour: 12 of 48 white pixels is 2.5 -> 2.
     const double tenths = static_cast<double>(whitePixels) * 10.0 / static_cast<double>(cellPixels);
@@ -18,19 +18,7 @@ std::int32_t cellValueFromCount(int whitePixels, int cellPixels)
 
 namespace {
 
-// Only a blue byte of exactly 255 is white; anything less is ink.
-int countWhite(const BgrView& image, int left, int top, int width, int height)
-{
-    int count = 0;
-    for (int y = top; y < top + height; ++y) {
-        const std::uint8_t* pixel = image.row(y) + 3 * left;
-        for (int x = 0; x < width; ++x, pixel += 3)
-            count += pixel[0] == 255;
-    }
-    return count;
-}
-
-// cellValueFromCount for every possible count of one cell size, kept per
+// CellValue for every possible count of one cell size, kept per
 // thread: a sampling needs it 400 times and the size rarely changes.
 const std::vector<std::int32_t>& cellValuesByCount(int cellPixels)
 {
@@ -38,19 +26,12 @@ const std::vector<std::int32_t>& cellValuesByCount(int cellPixels)
     if (values.size() != static_cast<std::size_t>(cellPixels) + 1) {
         values.resize(static_cast<std::size_t>(cellPixels) + 1);
         for (int count = 0; count <= cellPixels; ++count)
-            values[static_cast<std::size_t>(count)] = cellValueFromCount(count, cellPixels);
+            values[static_cast<std::size_t>(count)] = CellValue(count, cellPixels);
     }
     return values;
 }
 
 } // namespace
-
-std::int32_t CellValue(const BgrView& cell)
-{
-    if (cell.width <= 0 || cell.height <= 0)
-        throw SamplerError("Cannot measure an empty cell");
-    return cellValueFromCount(countWhite(cell, 0, 0, cell.width, cell.height), cell.width * cell.height);
-}
 
 TSamples SampleGrid(const BgrView& image)
 {

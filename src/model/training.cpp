@@ -205,17 +205,3 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         return trainStepByStep(neuron, target, maxRepetitions);
     return TrainingLoop(neuron, target, maxRepetitions, first.sum).run();
 }
-
-int bestIndex(const double* outputs, int count)
-{
-    double best = -1.0;
-    int result = -1;
-    for (int n = 0; n < count; ++n) {
-        // Strictly greater: on equal outputs the lower digit wins.
-        if (outputs[n] > best) {
-            best = outputs[n];
-            result = n;
-        }
-    }
-    return result;
-}

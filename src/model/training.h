@@ -25,7 +25,3 @@ struct TrainingRun {
 // leaving weights and Output as that loop leaves them when it fails.
 TrainingRun trainToward(TNeyron& neuron, std::int32_t target,
                         std::int64_t maxRepetitions = DefaultTrainingBound);
-
-// The index of the first output strictly greater than all before it and
-// than -1.0, or -1 if every output is -1.0.
-int bestIndex(const double* outputs, int count);

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "recognition.h"
-
 long Evaluation::total() const
 {
     long sum = 0;
@@ -42,7 +40,7 @@ Evaluation evaluate(NeuronBank& bank, const SampleSet& set)
 {
     Evaluation result;
     for (std::size_t i = 0; i < set.size(); ++i) {
-        const int answer = recognise(bank, set.samples[i]).answer;
+        const int answer = bank.respond(set.samples[i]);
         ++result.confusion[set.labels[i]][answer < 0 ? NeuronCount : answer];
     }
     return result;

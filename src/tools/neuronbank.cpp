@@ -20,7 +20,7 @@ NeuronBank loadBank(const std::string& dir)
 {
     if (!QFileInfo(QString::fromStdString(dir)).isDir())
         throw DataError("\"" + dir + "\" is not a folder of weight files");
-    NeuronBank bank = zeroBank();
+    NeuronBank bank;
     for (int digit = 0; digit < NeuronCount; ++digit) {
         const std::string path = pathIn(dir, digit);
         if (!QFileInfo(QString::fromStdString(path)).isFile())

@@ -61,7 +61,10 @@ int runRecognise(const QStringList& arguments)
         const std::string separator = decimalSeparatorOf(QLocale::system());
         std::string text;
         for (const QString& path : images) {
-            const Recognition recognition = recognise(bank, samplesOfImage(path));
+            Recognition recognition;
+            recognition.answer = bank.respond(samplesOfImage(path), [&recognition](int n, double output) {
+                recognition.outputs[static_cast<std::size_t>(n)] = output;
+            });
             if (!text.empty())
                 text += "\n";
             for (const std::string& line : listLines(recognition, separator))

@@ -75,9 +75,11 @@ void stampDisc(TabletImage& tablet, double cx, double cy)
     }
 }
 
+} // namespace
+
 // Discs 1.5 pixels apart stray from a true round-capped line by less than
 // 0.04 pixels, which no cell count notices.
-void stampSegment(TabletImage& tablet, double ax, double ay, double bx, double by)
+void drawPenLine(TabletImage& tablet, double ax, double ay, double bx, double by)
 {
     const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
     const int steps = std::max(1, int(std::ceil(length / 1.5)));
@@ -85,13 +87,6 @@ void stampSegment(TabletImage& tablet, double ax, double ay, double bx, double b
         const double t = double(i) / steps;
         stampDisc(tablet, ax + (bx - ax) * t, ay + (by - ay) * t);
     }
-}
-
-} // namespace
-
-void drawPenLine(TabletImage& tablet, double ax, double ay, double bx, double by)
-{
-    stampSegment(tablet, ax, ay, bx, by);
 }
 
 Placement centredPlacement()
@@ -426,8 +421,8 @@ TabletImage drawPenPath(const PenPath& path, const Placement& placement)
     const double offsetX = radius + 0.5 + spareX * placement.horizontalShift - left * shrink;
     const double offsetY = radius + 0.5 + spareY * placement.verticalShift - top * shrink;
     for (const PenSegment& s : placed)
-        stampSegment(tablet, offsetX + s.ax * shrink, offsetY + s.ay * shrink, offsetX + s.bx * shrink,
-                     offsetY + s.by * shrink);
+        drawPenLine(tablet, offsetX + s.ax * shrink, offsetY + s.ay * shrink, offsetX + s.bx * shrink,
+                    offsetY + s.by * shrink);
     return tablet;
 }
 

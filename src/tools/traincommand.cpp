@@ -40,7 +40,7 @@ void requireEveryDigit(const DigitSet& pictures, const PenDigitSet& pen)
 NeuronBank startingBank(const QString& start)
 {
     if (start == "zero")
-        return zeroBank();
+        return NeuronBank();
     if (start == "newnet")
         return newNetBank();
     return loadBank(start.toStdString());

@@ -229,17 +229,6 @@ void TForm1::SampleImage()
     Samples = SampleGrid(bgrViewOf(copy));
 }
 
-std::int32_t TForm1::CellValue(const QImage& cell)
-{
-    const QImage copy = cell.convertToFormat(QImage::Format_BGR888);
-    return ::CellValue(bgrViewOf(copy));
-}
-
-int TForm1::BestNeuron()
-{
-    return Bank->best();
-}
-
 void TForm1::readDecimalSeparator()
 {
     // locale() follows QLocale's default, which is the user's system locale

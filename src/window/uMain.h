@@ -72,11 +72,6 @@ public:
 
     // Samples from the tablet's bitmap, by the model's SampleGrid.
     void SampleImage();
-    // The value 0..10 of one cell bitmap, by the model's CellValue.
-    static std::int32_t CellValue(const QImage& cell);
-    // The digit of the first strictly highest output above -1.0,
-    // or -1; recomputes the ten neurons on their current inputs.
-    int BestNeuron();
 
     // The decimal separator of the output lines (UTF-8), from locale().
     const std::string& decimalSeparator() const { return decimalSeparator_; }

@@ -49,7 +49,20 @@ TEST(Bank, respond_showsEachOutputInTurn_andPicksTheFirstHighest)
     ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     for (int n = 0; n < NeuronCount; ++n)
         EXPECT_EQ(shown[static_cast<std::size_t>(n)], bank[n].Output) << n;
-    EXPECT_EQ(bank.best(), 3);
+}
+
+TEST(Bank, BestNeuron_isTheFirstStrictMaximumAboveMinusOne)
+{
+    struct Row { std::array<double, NeuronCount> outputs; int best; };
+    const Row rows[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1},
+        {{-1, -1, -1, -0.999, -1, -1, -1, -1, -1, -1}, 3},
+        {{0.1, 0.7, 0.2, 0.7, -1, 0, 0, 0, 0, 0.69}, 1},
+        {{-0.5, -0.2, -0.9, -0.3, -1, -1, -1, -1, -1, 0.5}, 9},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(BestNeuron(row.outputs), row.best);
 }
 
 TEST(Bank, respond_failingNeuron_keepsTheOutputsShownBeforeIt)

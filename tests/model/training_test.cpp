@@ -64,17 +64,3 @@ TEST(Training, stepsThatVanish_stopAtTheBound)
     EXPECT_EQ(run.status, TrainingRun::Status::BoundReached);
     EXPECT_EQ(run.repetitions, 1000);
 }
-
-TEST(BestIndex, firstStrictMaximumAboveMinusOne)
-{
-    struct Row { std::vector<double> outputs; int best; };
-    const std::vector<Row> rows{
-        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1},
-        {{-1, -1, -1, -0.999, -1, -1, -1, -1, -1, -1}, 3},
-        {{0.1, 0.7, 0.2, 0.7, -1, 0, 0, 0, 0, 0.69}, 1},
-        {{-0.5, -0.2, -0.9, -0.3, -1, -1, -1, -1, -1, 0.5}, 9},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(bestIndex(row.outputs.data(), 10), row.best);
-}

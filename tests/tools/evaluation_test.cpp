@@ -15,7 +15,7 @@ namespace {
 // blank tablet.
 NeuronBank cellWatchers()
 {
-    NeuronBank bank = zeroBank();
+    NeuronBank bank;
     for (int n = 0; n < NeuronCount; ++n)
         bank[n].Weights[std::size_t(2 * n) * 20 + 10] = -0.01;
     return bank;
@@ -59,7 +59,7 @@ TEST(Evaluation, knownAnswers_giveKnownConfusionMatrix)
     EXPECT_EQ(e.accuracyOf(4), 0.0); // no drawing of a 4
 
     // Every output exactly -1: the window appends -1, counted in its own column.
-    NeuronBank hopeless = zeroBank();
+    NeuronBank hopeless;
     for (TNeyron& neuron : hopeless)
         std::fill(neuron.Weights.begin(), neuron.Weights.end(), -1.0);
     EXPECT_EQ(evaluate(hopeless, set).confusion[2][NeuronCount], 3);

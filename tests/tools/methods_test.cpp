@@ -53,18 +53,18 @@ TEST(LoopMethod, learnsTinySet_andReproducesWithSameSeed)
     LoopOptions options;
     options.passes = 3;
     options.seed = 7;
-    NeuronBank first = zeroBank();
+    NeuronBank first;
     const LoopReport report = trainLoop(first, set, options);
     EXPECT_EQ(report.commands, 3 * 20 * 10);
     EXPECT_EQ(report.boundReached, 0);
     EXPECT_EQ(evaluate(first, set).accuracy(), 1.0);
 
-    NeuronBank second = zeroBank();
+    NeuronBank second;
     trainLoop(second, set, options);
     EXPECT_TRUE(sameBits(first, second));
 
     options.seed = 8;
-    NeuronBank otherOrder = zeroBank();
+    NeuronBank otherOrder;
     trainLoop(otherOrder, set, options);
     EXPECT_FALSE(sameBits(first, otherOrder));
 }
@@ -99,19 +99,19 @@ TEST_P(LinearMethod, learnsTinySet_andReproducesWithSameSeed)
     options.passes = 40;
     options.batchSize = 5;
     options.seed = 3;
-    NeuronBank first = zeroBank();
+    NeuronBank first;
     const LinearReport report = trainLinear(first, set, options);
     EXPECT_EQ(report.trainingAccuracy, 1.0);
     EXPECT_EQ(evaluate(first, set).accuracy(), 1.0);
 
-    NeuronBank second = zeroBank();
+    NeuronBank second;
     trainLinear(second, set, options);
     EXPECT_TRUE(sameBits(first, second));
 
     // Averaging over the last passes gives other weights than the last
     // step's, and still learns the set.
     options.averagedShare = 0.0;
-    NeuronBank lastStep = zeroBank();
+    NeuronBank lastStep;
     trainLinear(lastStep, set, options);
     EXPECT_FALSE(sameBits(first, lastStep));
     EXPECT_EQ(evaluate(lastStep, set).accuracy(), 1.0);
@@ -140,7 +140,7 @@ TEST(LinearMethod, hingeLeavesDrawingsWonByTheMarginAlone)
     // margin: without a penalty the hinge has nothing to correct, so the
     // fit only rescales them.
     const SampleSet set = tinySet();
-    NeuronBank bank = zeroBank();
+    NeuronBank bank;
     for (int n = 0; n < NeuronCount; ++n)
         for (int cell = 0; cell < 40; ++cell)
             bank[n].Weights[std::size_t(2 * n) * 20 + cell] = 1.0;

@@ -14,7 +14,7 @@ namespace {
 // neuron 5 the sum 0.5 and neuron 3 the sum -25; every other neuron 0.
 NeuronBank topLeftWatchers()
 {
-    NeuronBank bank = zeroBank();
+    NeuronBank bank;
     bank[7].Weights[0] = 0.1;
     bank[5].Weights[0] = 0.05;
     bank[3].Weights[0] = -2.5;

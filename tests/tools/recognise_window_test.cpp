@@ -25,7 +25,7 @@ public:
 // Small weights of both signs, so every output is a long, distinct number.
 NeuronBank variedBank()
 {
-    NeuronBank bank = zeroBank();
+    NeuronBank bank;
     SeededRandom random(11);
     for (TNeyron& neuron : bank)
         for (double& w : neuron.Weights)

@@ -78,7 +78,7 @@ TSamples referenceSampleGrid(const BgrView& image)
             for (int y = 0; y < cell.height; ++y)
                 for (int x = 0; x < cell.width; ++x)
                     count += cell.row(y)[3 * x] / 255;
-            samples[static_cast<std::size_t>(i++)] = cellValueFromCount(count, cellWidth * cellHeight);
+            samples[static_cast<std::size_t>(i++)] = CellValue(count, cellWidth * cellHeight);
         }
     return samples;
 }

@@ -22,5 +22,6 @@ TrainingRun referenceTrainToward(TNeyron& neuron, std::int32_t target,
                                  std::int64_t maxRepetitions = DefaultTrainingBound);
 
 // SampleGrid by copying the image, then each cell into a cell-sized buffer,
-// and measuring the buffer with CellValue. Same results as SampleGrid.
+// and counting the buffer's white pixels for CellValue. Same results as
+// SampleGrid.
 TSamples referenceSampleGrid(const BgrView& image);
