@@ -6,16 +6,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "bank.h"
-#include "training.h"
-
 namespace {
 
-void checkShape(const std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings)
+void checkShape(const NeuronBank& bank, const std::vector<Drawing>& drawings)
 {
-    if (neurons.size() != std::size_t(NeuronCount))
-        throw std::invalid_argument("adapting needs exactly ten neurons");
-    for (const TNeyron& neuron : neurons)
+    for (const TNeyron& neuron : bank)
         if (neuron.Weights.size() != std::size_t(InputCount))
             throw std::invalid_argument("adapting needs neurons of 400 weights");
     for (const Drawing& drawing : drawings)
@@ -135,9 +130,9 @@ private:
 // 4,000 weights would. Nesterov's accelerated gradient, preconditioned by A,
 // with the step 1 / (a bound on the curvature) converges on this smooth,
 // strongly convex objective without any tuning of the step.
-void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& given, const AdaptOptions& options)
+void adaptNeurons(NeuronBank& bank, const std::vector<Drawing>& given, const AdaptOptions& options)
 {
-    checkShape(neurons, given);
+    checkShape(bank, given);
     const std::vector<Drawing> drawings = options.shift > 0 ? withShifts(given, options.shift) : given;
     const std::size_t count = drawings.size();
     if (count == 0 || options.steps <= 0)
@@ -185,7 +180,7 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& giv
         for (int n = 0; n < NeuronCount; ++n) {
             double sum = 0.0;
             for (int i = 0; i < InputCount; ++i)
-                sum += neurons[std::size_t(n)].Weights[std::size_t(i)] / cellScale * x[a * InputCount + i];
+                sum += bank[n].Weights[std::size_t(i)] / cellScale * x[a * InputCount + i];
             start[a * NeuronCount + n] = sum;
         }
     }
@@ -231,7 +226,7 @@ void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& giv
     }
 
     for (int n = 0; n < NeuronCount; ++n) {
-        TFloats& weights = neurons[std::size_t(n)].Weights;
+        TFloats& weights = bank[n].Weights;
         for (int i = 0; i < InputCount; ++i) {
             double change = 0.0;
             for (std::size_t s = 0; s < count; ++s)
@@ -252,28 +247,23 @@ AdaptOptions adaptOptionsFor(const KnownInputs* known)
     return options;
 }
 
-int answerFor(std::vector<TNeyron>& neurons, const TSamples& cells)
-{
-    return respondWith(neurons, cells);
-}
-
-int countRight(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings)
+int countRight(NeuronBank& bank, const std::vector<Drawing>& drawings)
 {
     int right = 0;
     for (const Drawing& drawing : drawings)
-        right += answerFor(neurons, drawing.cells) == drawing.digit;
+        right += bank.respond(drawing.cells) == drawing.digit;
     return right;
 }
 
-AdaptCheck crossValidate(const std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings, int folds,
+AdaptCheck crossValidate(const NeuronBank& bank, const std::vector<Drawing>& drawings, int folds,
                          const AdaptOptions& options)
 {
-    checkShape(neurons, drawings);
+    checkShape(bank, drawings);
     if (folds < 2)
         throw std::invalid_argument("cross-validation needs two folds or more");
     AdaptCheck check;
     check.drawings = int(drawings.size());
-    std::vector<TNeyron> before = neurons;
+    NeuronBank before = bank;
     check.rightBefore = countRight(before, drawings);
 
     // Dealing each digit's drawings in turn keeps every digit in every part
@@ -288,7 +278,7 @@ AdaptCheck crossValidate(const std::vector<TNeyron>& neurons, const std::vector<
             (foldOf[s] == fold ? held : fit).push_back(drawings[s]);
         if (held.empty())
             continue;
-        std::vector<TNeyron> adapted = neurons;
+        NeuronBank adapted = bank;
         adaptNeurons(adapted, fit, options);
         check.rightAfter += countRight(adapted, held);
     }

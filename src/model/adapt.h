@@ -9,9 +9,9 @@
 
 #include <vector>
 
+#include "bank.h"
 #include "knowninputs.h"
 #include "sampler.h"
-#include "uNeuro.h"
 
 // One of the user's drawings: its 400 cell values and the digit it shows.
 struct Drawing {
@@ -40,17 +40,13 @@ AdaptOptions adaptOptionsFor(const KnownInputs* known);
 
 // Fits the weights of the ten neurons in place, starting from and pulled
 // toward what they are. No drawing leaves them as they are. Throws
-// std::invalid_argument for fewer or more than ten neurons, a neuron with
-// other than 400 weights or a digit outside 0..9.
-void adaptNeurons(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings,
-                  const AdaptOptions& options = {});
+// std::invalid_argument for a neuron with other than 400 weights or a digit
+// outside 0..9.
+void adaptNeurons(NeuronBank& bank, const std::vector<Drawing>& drawings, const AdaptOptions& options = {});
 
-// The digit Response answers for cells (-1 when every output is -1).
-// FloatError from Compute propagates.
-int answerFor(std::vector<TNeyron>& neurons, const TSamples& cells);
-
-// How many of drawings are answered with their own digit.
-int countRight(std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings);
+// How many of drawings Response answers with their own digit. FloatError
+// from Compute propagates.
+int countRight(NeuronBank& bank, const std::vector<Drawing>& drawings);
 
 struct AdaptCheck {
     int drawings = 0;
@@ -62,5 +58,5 @@ struct AdaptCheck {
 // adapted on: the drawings of each digit are dealt in turn into `folds`
 // parts (2 or more); each part is answered by the starting weights adapted
 // on the other parts.
-AdaptCheck crossValidate(const std::vector<TNeyron>& neurons, const std::vector<Drawing>& drawings,
-                         int folds = 5, const AdaptOptions& options = {});
+AdaptCheck crossValidate(const NeuronBank& bank, const std::vector<Drawing>& drawings, int folds = 5,
+                         const AdaptOptions& options = {});

@@ -1,7 +1,6 @@
 #include "bank.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "random.h"
 
@@ -10,12 +9,11 @@ NeuronBank::NeuronBank()
 {
 }
 
-int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
-                const std::function<void(int, double)>& shown)
+int NeuronBank::respond(const TSamples& samples, const std::function<void(int, double)>& shown)
 {
     std::array<double, NeuronCount> outputs{};
     for (int n = 0; n < NeuronCount; ++n) {
-        TNeyron& neuron = neurons[static_cast<std::size_t>(n)];
+        TNeyron& neuron = (*this)[n];
         std::copy(samples.begin(), samples.end(), neuron.Inputs.begin());
         outputs[static_cast<std::size_t>(n)] = neuron.Compute();
         if (shown)
@@ -26,9 +24,11 @@ int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
     return BestNeuron(outputs);
 }
 
-int NeuronBank::respond(const TSamples& samples, const std::function<void(int, double)>& shown)
+void NeuronBank::newNet()
 {
-    return respondWith(neurons_, samples, shown);
+    for (TNeyron& neuron : neurons_)
+        neuron.RandomizeWeights();
+    keepFile_.fill(false);
 }
 
 int BestNeuron(const std::array<double, NeuronCount>& outputs)
@@ -43,49 +43,6 @@ int BestNeuron(const std::array<double, NeuronCount>& outputs)
         }
     }
     return result;
-}
-
-void NeuronBank::newNet()
-{
-    for (TNeyron& neuron : neurons_)
-        neuron.RandomizeWeights();
-    keepFile_.fill(false);
-}
-
-std::vector<std::string> NeuronBank::load(const std::function<std::string(int)>& fileName)
-{
-    std::vector<std::string> failures;
-    for (int n = 0; n < NeuronCount; ++n) {
-        TNeyron& neuron = (*this)[n];
-        neuron = TNeyron(InputCount);
-        keepFile_[static_cast<std::size_t>(n)] = false;
-        try {
-            neuron.LoadFromFile(fileName(n));
-        } catch (const std::exception& error) {
-            // Fresh zeros must not overwrite a file that may still hold good
-            // weights, unless this neuron learns something.
-            neuron = TNeyron(InputCount);
-            keepFile_[static_cast<std::size_t>(n)] = true;
-            failures.push_back(error.what());
-        }
-    }
-    return failures;
-}
-
-std::vector<std::string> NeuronBank::save(const std::function<std::string(int)>& fileName) const
-{
-    std::vector<std::string> failures;
-    for (int n = 0; n < NeuronCount; ++n) {
-        if (keepFile_[static_cast<std::size_t>(n)])
-            continue;
-        try {
-            (*this)[n].SaveToFile(fileName(n));
-        } catch (const std::exception& error) {
-            // One file that cannot be written must not cost the others.
-            failures.push_back(error.what());
-        }
-    }
-    return failures;
 }
 
 NeuronBank newNetBank()

@@ -9,7 +9,7 @@
 #include "commands.h"
 #include "evaluation.h"
 #include "imagefolder.h"
-#include "neuronbank.h"
+#include "weightfolder.h"
 #include "rendering.h"
 #include "renderoptions.h"
 #include "shippedknowninputs.h"
@@ -158,9 +158,9 @@ TrialRow teachWriter(const NeuronBank& shipped, const SampleSet& set, int perDig
     TrialRow row;
     row.taught = taught.size();
     row.answered = others.size();
-    row.before = double(countRight(bank.neurons(), others)) / double(others.size());
-    adaptNeurons(bank.neurons(), taught, options);
-    row.after = double(countRight(bank.neurons(), others)) / double(others.size());
+    row.before = double(countRight(bank, others)) / double(others.size());
+    adaptNeurons(bank, taught, options);
+    row.after = double(countRight(bank, others)) / double(others.size());
     if (pictures.size() > 0)
         row.picturesAfter = evaluate(bank, pictures).accuracy();
     return row;
@@ -211,7 +211,8 @@ int runAdaptTrial(const QStringList& arguments)
         const int perDigit = int(integerOption(parser, "per-digit", 1, 1000));
         const int hands = ownHand ? int(integerOption(parser, "hands", 1, 1000)) : 1;
         const RenderRecipe recipe = renderRecipe(parser, "render");
-        const NeuronBank shipped = loadBank(parser.value("weights").toStdString());
+        const NeuronBank shipped =
+            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
         const PenSelection pen = selectPenDigits(parser, SetPart::HeldOut);
         printOut(describeSelection(pen) + (ownHand ? ", each writer drawn in " + std::to_string(hands) +
                                                          " hand(s) of their own\n"

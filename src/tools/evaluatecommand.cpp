@@ -5,7 +5,7 @@
 #include "commandline.h"
 #include "commands.h"
 #include "evaluation.h"
-#include "neuronbank.h"
+#include "weightfolder.h"
 #include "plot.h"
 #include "renderoptions.h"
 
@@ -33,7 +33,8 @@ int runEvaluate(const QStringList& arguments)
         // Drawings saved from the tablet are measured as the window reads
         // them; redrawn, they would score what the window never sees.
         recipe.tabletSizedAsTheyAre = !pen && !parser.isSet("render");
-        NeuronBank bank = loadBank(parser.value("weights").toStdString());
+        NeuronBank bank =
+            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
         SampleSet set;
         std::string description;
         long asTheyAre = 0;

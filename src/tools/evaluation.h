@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "neuronbank.h"
+#include "bank.h"
 #include "sampleset.h"
 
 struct Evaluation {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "neuronbank.h"
+#include "bank.h"
 #include "sampleset.h"
 
 enum class LinearLoss {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "neuronbank.h"
+#include "bank.h"
 #include "sampleset.h"
 #include "training.h"
 

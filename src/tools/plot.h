@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "evaluation.h"
-#include "neuronbank.h"
+#include "bank.h"
 
 // The picture. Needs a QGuiApplication for its text.
 QImage evaluationPlot(const Evaluation& evaluation, const NeuronBank& bank);

@@ -8,7 +8,7 @@
 #include "decimalseparator.h"
 #include "digitimage.h"
 #include "imagefolder.h"
-#include "neuronbank.h"
+#include "weightfolder.h"
 #include "recognition.h"
 #include "rendering.h"
 
@@ -57,7 +57,8 @@ int runRecognise(const QStringList& arguments)
                                 "\" is a folder without images: give image files, or a folder that holds them");
             images += inside;
         }
-        NeuronBank bank = loadBank(parser.value("weights").toStdString());
+        NeuronBank bank =
+            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
         const std::string separator = decimalSeparatorOf(QLocale::system());
         std::string text;
         for (const QString& path : images) {

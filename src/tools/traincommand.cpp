@@ -10,7 +10,7 @@
 #include "knowninputs.h"
 #include "linearmethod.h"
 #include "loopmethod.h"
-#include "neuronbank.h"
+#include "weightfolder.h"
 #include "outputfolder.h"
 #include "renderoptions.h"
 
@@ -43,7 +43,7 @@ NeuronBank startingBank(const QString& start)
         return NeuronBank();
     if (start == "newnet")
         return newNetBank();
-    return loadBank(start.toStdString());
+    return WeightFolder(start.toStdString()).load(WeightFolder::Missing::Refused).bank;
 }
 
 } // namespace
@@ -159,7 +159,7 @@ int runTrain(const QStringList& arguments)
         const double trainingSeconds = clock.elapsed() / 1000.0;
         printOut("Trained " + result + " (" + formatSeconds(trainingSeconds) + ")\n");
 
-        saveBank(bank, out);
+        WeightFolder(out).write(bank);
         printOut("Wrote 0.hlt ... 9.hlt to " + out + " (" + formatSeconds(drawingSeconds + trainingSeconds) +
                  " in all)\n");
         if (!knownInputsName.empty()) {

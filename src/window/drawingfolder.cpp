@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "errors.h"
+#include "fileio.h"
 #include "sampler.h"
 #include "tabletgeometry.h"
 
@@ -47,8 +48,7 @@ bool hasInk(const QImage& image)
 QString DrawingFolder::save(int digit, const QImage& image) const
 {
     const QString folder = digitDir(dir_, digit);
-    if (!QDir().mkpath(folder))
-        throw FileError("Cannot create folder \"" + QDir(folder).absolutePath().toStdString() + "\"");
+    createFolder(folder.toStdString());
     // One past the highest number there, so a deleted drawing's number is
     // not taken again while later ones exist.
     int next = 1;

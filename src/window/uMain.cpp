@@ -12,11 +12,10 @@
 
 #include "decimalseparator.h"
 #include "errors.h"
-#include "fileio.h"
 #include "numberformat.h"
 #include "tabletgeometry.h"
 #include "errorboxrules.h"
-#include "weightfile.h"
+#include "weightfolder.h"
 
 std::unique_ptr<NeuronBank> Bank;
 const TNeyrons Neyrons;
@@ -119,16 +118,16 @@ void TForm1::reportErrors(const std::vector<std::string>& messages) noexcept
 void TForm1::FormCreate()
 {
     guarded([this] {
+        const WeightFolder folder(".");
         // Saves cut off by a crash leave their temporary files behind; this
         // start is the first chance to clear them.
-        std::vector<std::string> names;
-        for (int n = 0; n < NeuronCount; ++n)
-            names.push_back(weightFileName(n));
-        removeSaveLeftovers(names);
+        folder.removeSaveLeftovers();
 
         Bank = std::make_unique<NeuronBank>();
         // A file that cannot be loaded is reported; the others still load.
-        const std::vector<std::string> failures = Bank->load(weightFileName);
+        WeightFolder::Loaded loaded = folder.load(WeightFolder::Missing::ZeroNeuron);
+        *Bank = std::move(loaded.bank);
+        const std::vector<std::string> failures = std::move(loaded.failures);
         Image1->fillWithBrush();
         Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
@@ -141,7 +140,7 @@ void TForm1::FormDestroy()
     guarded([this] {
         if (!Bank)
             return;
-        const std::vector<std::string> failures = Bank->save(weightFileName);
+        const std::vector<std::string> failures = WeightFolder(".").save(*Bank);
         Bank.reset();
         reportErrors(failures);
     });

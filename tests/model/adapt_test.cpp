@@ -59,7 +59,7 @@ AdaptOptions fixtureOptions()
 // Ten shapes the neurons know, and a user who writes 3 and 7 their own way.
 struct Fixture {
     std::array<Mask, NeuronCount> known;
-    std::vector<TNeyron> neurons = std::vector<TNeyron>(NeuronCount, TNeyron(InputCount));
+    NeuronBank neurons;
     std::vector<Drawing> userDrawings;
 
     Fixture()
@@ -71,7 +71,7 @@ struct Fixture {
         // minus a little for every cell of its shape left blank.
         for (int n = 0; n < NeuronCount; ++n)
             for (int i = 0; i < InputCount; ++i)
-                neurons[std::size_t(n)].Weights[std::size_t(i)] = known[std::size_t(n)][std::size_t(i)] ? -0.004 : 0.0;
+                neurons[n].Weights[std::size_t(i)] = known[std::size_t(n)][std::size_t(i)] ? -0.004 : 0.0;
         // The user's 3 has all of an 8 in it, their 7 all of a 1, and more.
         Mask own3 = randomMask(random, 20), own7 = randomMask(random, 20);
         for (int i = 0; i < InputCount; ++i) {
@@ -112,14 +112,14 @@ TEST(Adapt, strongerPull_movesTheWeightsLess)
 {
     auto distance = [](double pull) {
         Fixture f;
-        std::vector<TNeyron> adapted = f.neurons;
+        NeuronBank adapted = f.neurons;
         AdaptOptions options = fixtureOptions();
         options.pull = pull;
         adaptNeurons(adapted, f.userDrawings, options);
         double sum = 0.0;
         for (int n = 0; n < NeuronCount; ++n)
             for (int i = 0; i < InputCount; ++i) {
-                const double d = adapted[std::size_t(n)].Weights[std::size_t(i)] - f.neurons[std::size_t(n)].Weights[std::size_t(i)];
+                const double d = adapted[n].Weights[std::size_t(i)] - f.neurons[n].Weights[std::size_t(i)];
                 sum += d * d;
             }
         return sum;
@@ -143,7 +143,7 @@ TEST(Adapt, knownInputs_keepTheSumsOnThemWhileTheUsersShapesAreLearned)
     const KnownInputs known = knownInputsOf(knownDrawings);
 
     auto adapted = [&](double keep) {
-        std::vector<TNeyron> neurons = f.neurons;
+        NeuronBank neurons = f.neurons;
         AdaptOptions options = fixtureOptions();
         options.pull = 0.05;
         options.keep = keep;
@@ -151,19 +151,19 @@ TEST(Adapt, knownInputs_keepTheSumsOnThemWhileTheUsersShapesAreLearned)
         adaptNeurons(neurons, f.userDrawings, options);
         return neurons;
     };
-    auto meanSquaredChange = [&](const std::vector<TNeyron>& neurons) {
+    auto meanSquaredChange = [&](const NeuronBank& neurons) {
         double sum = 0.0;
         for (const TSamples& cells : knownDrawings)
             for (int n = 0; n < NeuronCount; ++n) {
                 double change = 0.0;
                 for (int i = 0; i < InputCount; ++i)
-                    change += (neurons[std::size_t(n)].Weights[std::size_t(i)] -
-                               f.neurons[std::size_t(n)].Weights[std::size_t(i)]) * cells[std::size_t(i)];
+                    change += (neurons[n].Weights[std::size_t(i)] - f.neurons[n].Weights[std::size_t(i)]) *
+                              cells[std::size_t(i)];
                 sum += change * change;
             }
         return sum / double(knownDrawings.size());
     };
-    std::vector<TNeyron> pulled = adapted(0.0), kept = adapted(5.0);
+    NeuronBank pulled = adapted(0.0), kept = adapted(5.0);
     EXPECT_EQ(countRight(pulled, f.userDrawings), 50);
     EXPECT_EQ(countRight(kept, f.userDrawings), 50);
     EXPECT_LT(meanSquaredChange(kept), meanSquaredChange(pulled) / 4);
@@ -175,7 +175,7 @@ TEST(Adapt, sameDrawings_sameBits)
     adaptNeurons(a.neurons, a.userDrawings);
     adaptNeurons(b.neurons, b.userDrawings);
     for (int n = 0; n < NeuronCount; ++n)
-        EXPECT_EQ(a.neurons[std::size_t(n)].Weights, b.neurons[std::size_t(n)].Weights);
+        EXPECT_EQ(a.neurons[n].Weights, b.neurons[n].Weights);
 }
 
 // Noise with random labels can be learned by heart but not predicted: a
@@ -189,7 +189,7 @@ TEST(Adapt, crossValidation_neverAnswersADrawingItLearned)
         noise.push_back({drawn(randomMask(random, 60), random, 0), random.below(NeuronCount)});
     AdaptOptions options = fixtureOptions();
     options.pull = 0.01;
-    std::vector<TNeyron> learned = f.neurons;
+    NeuronBank learned = f.neurons;
     adaptNeurons(learned, noise, options);
     ASSERT_GE(countRight(learned, noise), 45);
     EXPECT_LE(crossValidate(f.neurons, noise, 5, options).rightAfter, 15);
@@ -198,8 +198,9 @@ TEST(Adapt, crossValidation_neverAnswersADrawingItLearned)
 TEST(Adapt, badShape_throws)
 {
     Fixture f;
-    std::vector<TNeyron> nine(f.neurons.begin(), f.neurons.end() - 1);
-    EXPECT_THROW(adaptNeurons(nine, f.userDrawings), std::invalid_argument);
+    NeuronBank shortNeuron = f.neurons;
+    shortNeuron[6].Weights.pop_back();
+    EXPECT_THROW(adaptNeurons(shortNeuron, f.userDrawings), std::invalid_argument);
     std::vector<Drawing> bad = f.userDrawings;
     bad[4].digit = 10;
     EXPECT_THROW(adaptNeurons(f.neurons, bad), std::invalid_argument);

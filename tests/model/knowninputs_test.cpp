@@ -8,7 +8,7 @@
 
 #include "errors.h"
 #include "knowninputs.h"
-#include "tempdir.h"
+#include "filetest.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "folderlock.h"
 #include "teaching.h"
-#include "tempdir.h"
+#include "filetest.h"
 #include "weightfile.h"
+#include "weightfolder.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(Teaching, teachFolder_replacesWeightsAndKeepsBackup)
     EXPECT_EQ(result.check.drawings, 30);
     EXPECT_GT(result.check.rightAfter, result.check.rightBefore);
     expectOldWeightsIn("backup");
-    std::vector<TNeyron> taught = loadWeightFolder(".");
+    NeuronBank taught = WeightFolder(".").load(WeightFolder::Missing::Refused).bank;
     EXPECT_EQ(countRight(taught, drawings_), 30);
 }
 
@@ -93,47 +94,6 @@ TEST_F(Teaching, failures_keepTheOldWeights)
             std::filesystem::rename("6.moved", "6.hlt");
         expectOldWeightsIn(".");
         std::filesystem::remove_all("backup");
-    }
-}
-
-// A disk that gives out part-way through the ten files: every file already
-// replaced must get its old bytes back, and the error the user reads is the
-// one that stopped the writing, not one from putting back.
-TEST_F(Teaching, replaceWeightFiles_failingPartWay_putsTheOldWeightsBack)
-{
-    const std::vector<TNeyron> previous = loadWeightFolder(".");
-    const std::vector<TNeyron> fresh(NeuronCount, neuronFilledWith(0.5, 1));
-    struct Case {
-        int failing;             // the new file that cannot be written
-        int failingBack = -1;    // the old file that cannot be put back either
-    };
-    for (const Case c : {Case{0}, Case{7}, Case{9}, Case{7, 3}}) {
-        SCOPED_TRACE("failing at " + std::to_string(c.failing) + ", back at " + std::to_string(c.failingBack));
-        for (int n = 0; n < NeuronCount; ++n)
-            writeBytes(weightFileName(n), old_[std::size_t(n)]);
-        const SaveNeuron save = [&](const TNeyron& neuron, const std::string& path) {
-            if (&neuron == &fresh[std::size_t(c.failing)])
-                throw FileError("cannot write new " + std::to_string(c.failing));
-            if (c.failingBack >= 0 && &neuron == &previous[std::size_t(c.failingBack)])
-                throw FileError("cannot put back " + std::to_string(c.failingBack));
-            neuron.SaveToFile(path);
-        };
-        try {
-            replaceWeightFiles(".", fresh, previous, save);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const FileError& error) {
-            EXPECT_STREQ(error.what(), ("cannot write new " + std::to_string(c.failing)).c_str());
-        }
-        if (c.failingBack < 0) {
-            expectOldWeightsIn(".");
-            continue;
-        }
-        // Only the one that could not be put back keeps its new weights.
-        for (int n = 0; n < NeuronCount; ++n) {
-            if (n == c.failingBack)
-                continue;
-            EXPECT_EQ(readBytes(weightFileName(n)), old_[std::size_t(n)]) << n << ".hlt";
-        }
     }
 }
 

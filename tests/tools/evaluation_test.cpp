@@ -5,7 +5,7 @@
 
 #include "commands.h"
 #include "evaluation.h"
-#include "neuronbank.h"
+#include "weightfolder.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(ToolsTest, evaluateCommand_onImageFolder_printsMatrixAndPlot)
     int index = 0;
     for (const auto& [digit, inked] : drawings)
         ASSERT_TRUE(savePicture(drawingAnswered(inked), path(QString("set/%1/%2.png").arg(digit).arg(index++))));
-    saveBank(cellWatchers(), path("weights").toStdString());
+    WeightFolder(path("weights").toStdString()).write(cellWatchers());
 
     const CommandResult result =
         runCaught(runEvaluate, {"evaluate", "--data", path("set"), "--part", "all", "--render", "fitted", "--weights",
@@ -96,7 +96,7 @@ TEST_F(ToolsTest, evaluateCommand_tabletSizedPictures_areTakenAsTheWindowReadsTh
     int index = 0;
     for (const auto& [digit, inked] : drawings)
         ASSERT_TRUE(savePicture(drawingAnswered(inked), path(QString("set/%1/%2.png").arg(digit).arg(index++))));
-    saveBank(cellWatchers(), path("weights").toStdString());
+    WeightFolder(path("weights").toStdString()).write(cellWatchers());
     const QStringList common = {"evaluate", "--data", path("set"), "--part", "all", "--weights", path("weights")};
 
     const CommandResult asDrawn = runCaught(runEvaluate, common);

@@ -175,7 +175,7 @@ class Malformed : public ToolsTest, public ::testing::WithParamInterface<Malform
 
 TEST_P(Malformed, train_failsClearly_andWritesNoWeightFile)
 {
-    const QStringList data = GetParam().make(dir_.path());
+    const QStringList data = GetParam().make(folder());
     const CommandResult result = runCaught(runTrain, QStringList{"train", "--out", path("out")} + data);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;

@@ -48,7 +48,7 @@ class UnusableOutput : public ToolsTest, public ::testing::WithParamInterface<Ou
 TEST_P(UnusableOutput, train_failsBeforeReadingAnything)
 {
     const QStringList data = everyDigitIn(path("set"));
-    const QString out = GetParam().make(dir_.path());
+    const QString out = GetParam().make(folder());
     const CommandResult result = runCaught(runTrain, QStringList{"train", "--out", out} + data);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Cannot write the weight files to \"" + out.toStdString() + "\": " + GetParam().reason),

@@ -6,7 +6,7 @@
 
 #include "commands.h"
 #include "fixtures.h"
-#include "neuronbank.h"
+#include "weightfolder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ const char* blankTabletLines =
 
 TEST_F(ToolsTest, recognise_printsListLinesThenAnswer_perImage)
 {
-    saveBank(topLeftWatchers(), path("w").toStdString());
+    WeightFolder(path("w").toStdString()).write(topLeftWatchers());
     ASSERT_TRUE(savePicture(tabletPicture({}), path("blank.png")));
     ASSERT_TRUE(savePicture(tabletPicture({QRect(0, 0, 6, 8)}), path("corner.png")));
 
@@ -42,7 +42,7 @@ TEST_F(ToolsTest, recognise_printsListLinesThenAnswer_perImage)
 
 TEST_F(ToolsTest, recognise_otherSizes_areFittedOntoTheTablet)
 {
-    saveBank(topLeftWatchers(), path("w").toStdString());
+    WeightFolder(path("w").toStdString()).write(topLeftWatchers());
     // White ink on black, 28 x 28: inverted and fitted, so the top-left cell stays blank.
     QImage scan(28, 28, QImage::Format_Grayscale8);
     scan.fill(0);
@@ -57,7 +57,7 @@ TEST_F(ToolsTest, recognise_otherSizes_areFittedOntoTheTablet)
 
 TEST_F(ToolsTest, recognise_executable_usesTheUsersDecimalSeparator)
 {
-    saveBank(topLeftWatchers(), path("w").toStdString());
+    WeightFolder(path("w").toStdString()).write(topLeftWatchers());
     ASSERT_TRUE(savePicture(tabletPicture({}), path("blank.png")));
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -73,7 +73,7 @@ TEST_F(ToolsTest, recognise_executable_usesTheUsersDecimalSeparator)
 
 TEST_F(ToolsTest, recognise_transparentBackground_isWhitePaper)
 {
-    saveBank(topLeftWatchers(), path("w").toStdString());
+    WeightFolder(path("w").toStdString()).write(topLeftWatchers());
     QImage tablet(TabletImage::width, TabletImage::height, QImage::Format_ARGB32);
     tablet.fill(qRgba(0, 0, 0, 0));
     for (int y = 20; y < 140; ++y)
@@ -89,7 +89,7 @@ TEST_F(ToolsTest, recognise_transparentBackground_isWhitePaper)
 
 TEST_F(ToolsTest, recognise_folder_takesItsImagesByName)
 {
-    saveBank(topLeftWatchers(), path("w").toStdString());
+    WeightFolder(path("w").toStdString()).write(topLeftWatchers());
     ASSERT_TRUE(savePicture(tabletPicture({QRect(0, 0, 6, 8)}), path("drawings/b.png")));
     ASSERT_TRUE(savePicture(tabletPicture({}), path("drawings/a.png")));
     ASSERT_TRUE(writeFile(path("drawings/notes.txt"), "drawn on Tuesday\n"));

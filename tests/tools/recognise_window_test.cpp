@@ -9,7 +9,7 @@
 
 #include "commands.h"
 #include "messageboxes.h"
-#include "neuronbank.h"
+#include "weightfolder.h"
 #include "seededrandom.h"
 #include "uMain.h"
 
@@ -39,8 +39,8 @@ TEST_F(ToolsTest, recognise_matchesTheWindowsResponse)
 {
     // The window reads and writes its weight files in the current folder.
     const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    saveBank(variedBank(), ".");
+    ASSERT_TRUE(QDir::setCurrent(folder()));
+    WeightFolder(".").write(variedBank());
 
     std::vector<std::string> windowLines;
     std::string windowAnswer;
@@ -62,7 +62,7 @@ TEST_F(ToolsTest, recognise_matchesTheWindowsResponse)
     ASSERT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("; ").toStdString();
     ASSERT_EQ(windowLines.size(), 10u);
 
-    const CommandResult result = runCaught(runRecognise, {"recognise", "--weights", dir_.path(), path("drawn.png")});
+    const CommandResult result = runCaught(runRecognise, {"recognise", "--weights", folder(), path("drawn.png")});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::string expected;
     for (const std::string& line : windowLines)

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include "digitimage.h"
+#include "tempdir.h"
 #include "tabletimage.h"
 
 struct CommandResult {
@@ -91,10 +91,11 @@ CommandResult runCaught(Command run, const QStringList& arguments)
 
 class ToolsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void SetUp() override { ASSERT_TRUE(dir_.valid()) << "no temporary folder"; }
 
-    // A path inside the test's own temporary folder.
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    // The test's own temporary folder, and a path inside it.
+    QString folder() const { return QString::fromStdString(dir_.path()); }
+    QString path(const QString& name) const { return QString::fromStdString(dir_.file(name.toStdString())); }
 
     // Names of the weight files in folder (0.hlt ... 9.hlt found there).
     static QStringList weightFilesIn(const QString& folder)
@@ -102,7 +103,7 @@ protected:
         return QDir(folder).entryList({"*.hlt"}, QDir::Files, QDir::Name);
     }
 
-    QTemporaryDir dir_;
+    TempDir dir_;
 };
 
 // A white tablet-sized picture with the black rectangles given as

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh directory per test, made the current directory for the test's
-// duration, because weight files are named relative to it.
+// Tests of weight files: a fresh temporary folder per test, made the current
+// directory for the test's duration because weight files are named relative
+// to it, and ways to look at what lies in it.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "fileio.h"
+#include "tempdir.h"
 #include "uNeuro.h"
 
 // A neuron of InputCount weights all equal to value, with the given Header:
@@ -26,20 +27,7 @@ inline TNeyron neuronFilledWith(double value, std::int32_t header)
 
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ormiquent-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { ASSERT_TRUE(temp_.valid()) << "no temporary folder"; }
 
     static void writeBytes(const std::string& name, const Bytes& bytes)
     {
@@ -80,6 +68,10 @@ protected:
         return count;
     }
 
-    std::string dir_;
-    std::filesystem::path previous_;
+private:
+    TempDir temp_{TempDir::Current::Entered};
+
+protected:
+    // The folder's absolute path, the current directory.
+    const std::string dir_ = temp_.path();
 };
