@@ -57,7 +57,7 @@ TSamples SampleGrid(const BgrView& image)
         counts = largeCounts.data();
     }
     std::memset(counts + passes * usedBytes, 0, 16);
-    countBands(image, cellHeight, passesPerBand, usedBytes, counts);
+    countBands(PixelRows{image.bits, image.bytesPerLine}, GridSize, cellHeight, passesPerBand, usedBytes, counts);
 
     const std::size_t cellBytes = static_cast<std::size_t>(3 * cellWidth);
     // A cell's last blue byte is 3 before its end: the last two count nothing.

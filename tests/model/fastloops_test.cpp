@@ -17,7 +17,6 @@
 #include "bank.h"
 #include "dotproduct.h"
 #include "errors.h"
-#include "rounding.h"
 #include "random.h"
 #include "reference.h"
 #include "repeatedadd.h"
@@ -105,35 +104,13 @@ TFloats uniformWeights(unsigned seed, double low, double high)
     return w;
 }
 
-// The training command exactly as the window's handler is written: Compute,
-// Learn, Compute rounded half to even, until it equals target; with the
-// refusal of all-zero inputs and the bound that trainToward adds.
-TrainingRun literalTrainToward(TNeyron& neuron, std::int32_t target, std::int64_t bound)
-{
-    TrainingRun run;
-    if (std::all_of(neuron.Inputs.begin(), neuron.Inputs.end(), [](std::int32_t v) { return v == 0; })) {
-        run.status = TrainingRun::Status::NoInput;
-        return run;
-    }
-    for (;;) {
-        if (run.repetitions >= bound) {
-            run.status = TrainingRun::Status::BoundReached;
-            return run;
-        }
-        ++run.repetitions;
-        neuron.Compute();
-        neuron.Learn(target);
-        if (roundHalfEven(neuron.Compute()) == static_cast<double>(target))
-            return run;
-    }
-}
-
 struct TrainCase {
     std::string name;
     TInts inputs;
     TFloats weights;
     std::int32_t target;
     std::int64_t bound;
+    bool stepByStep = false; // weights too large for the fast loop: trainToward runs trainStepByStep
 };
 
 std::vector<TrainCase> trainCases()
@@ -178,7 +155,7 @@ std::vector<TrainCase> trainCases()
         // Just below atanh(0.5): one step takes tanh to 0.50000000000000011,
         // where a formula other than the model's tanh can still give 0.5.
         {"justBelowAtanhHalf_oneInput", {1}, {0.54930609433405109}, 1, DefaultTrainingBound},
-        {"hugeCancellingWeights", drawn, huge, 1, 10'000},
+        {"hugeCancellingWeights", drawn, huge, 1, 10'000, true},
     };
     // Short runs, each ending somewhere inside (-1, 1) where tanh's last
     // bits count: small neurons of every length around the sixteen lanes,
@@ -199,6 +176,9 @@ std::vector<TrainCase> trainCases()
 
 class TrainingAgainstLiteralLoop : public OnVectorPath {};
 
+// The fast loop against trainStepByStep, the training command as the
+// window's handler is written: every row but the one marked runs the fast
+// loop, or the comparison would hold the step-by-step loop to itself.
 TEST_P(TrainingAgainstLiteralLoop, sameRepetitionsWeightsAndOutputToTheBit)
 {
     for (const TrainCase& c : trainCases()) {
@@ -207,8 +187,9 @@ TEST_P(TrainingAgainstLiteralLoop, sameRepetitionsWeightsAndOutputToTheBit)
         fast.Inputs = c.inputs;
         fast.Weights = c.weights;
         TNeyron literal = fast;
+        ASSERT_EQ(trainsFast(fast), !c.stepByStep);
         const TrainingRun fastRun = trainToward(fast, c.target, c.bound);
-        const TrainingRun literalRun = literalTrainToward(literal, c.target, c.bound);
+        const TrainingRun literalRun = trainStepByStep(literal, c.target, c.bound);
         ASSERT_EQ(fastRun.status, literalRun.status);
         ASSERT_EQ(fastRun.repetitions, literalRun.repetitions);
         EXPECT_TRUE(sameBits(fast.Output, literal.Output)) << fast.Output << " vs " << literal.Output;
@@ -218,9 +199,12 @@ TEST_P(TrainingAgainstLiteralLoop, sameRepetitionsWeightsAndOutputToTheBit)
     }
 }
 
+// Errors in mid-run keep what the loop as written keeps. The rows on the
+// fast loop test its errors; those beyond it, that trainToward hands them
+// to trainStepByStep with the right error.
 TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
 {
-    struct Row { const char* name; TFloats weights; std::int32_t target; const char* message; };
+    struct Row { const char* name; TFloats weights; std::int32_t target; bool fast; const char* message; };
     TFloats infinite(InputCount, 0.0);
     infinite[17] = std::numeric_limits<double>::infinity();
     TFloats nan(InputCount, 0.0);
@@ -231,18 +215,28 @@ TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
     TFloats overflowThenNan(InputCount, 0.0);
     overflowThenNan[0] = 1E308;
     overflowThenNan[5] = std::numeric_limits<double>::quiet_NaN();
+    // The fast loop takes terms whose magnitudes add up to at most half of
+    // LargestSafeMagnitude, 5E299: one term just inside, one just beyond.
+    TFloats largestFast(InputCount, 0.0);
+    largestFast[3] = 4.9E298;
+    TFloats smallestStepByStep(InputCount, 0.0);
+    smallestStepByStep[3] = 5.1E298;
     const Row rows[] = {
-        {"infiniteWeight", infinite, 1, "Invalid floating point operation"},
-        {"nanWeight", nan, 1, "Invalid floating point operation"},
-        {"sumBeyondTanhRange", TFloats(InputCount, 3.0), 1, "Floating point overflow"}, // 12000
-        {"termsBeyondDouble", TFloats(InputCount, 1E307), 1, "Floating point overflow"},
+        {"sumBeyondTanhRange", TFloats(InputCount, 3.0), 1, true, "Floating point overflow"}, // 12000
         // A target the output can never reach keeps pushing the sum, from
         // 11356 by 0.004 a step, until it leaves tanh's range in mid-run.
-        {"sumLeavesTanhRangeMidRun", TFloats(InputCount, 11356.0 / 4000.0), 2, "Floating point overflow"},
+        {"sumLeavesTanhRangeMidRun", TFloats(InputCount, 11356.0 / 4000.0), 2, true, "Floating point overflow"},
+        {"sumLeavesTanhRangeDownwardMidRun", TFloats(InputCount, -11356.0 / 4000.0), -2, true,
+         "Floating point overflow"},
+        {"largestTermsOfTheFastLoop", largestFast, -1, true, "Floating point overflow"},
+        {"smallestTermsBeyondIt", smallestStepByStep, -1, false, "Floating point overflow"},
+        {"infiniteWeight", infinite, 1, false, "Invalid floating point operation"},
+        {"nanWeight", nan, 1, false, "Invalid floating point operation"},
+        {"termsBeyondDouble", TFloats(InputCount, 1E307), 1, false, "Floating point overflow"},
         // Left to right 1.5E308 + 1.5E308 overflows, though sixteen lanes
         // would pair each term with its opposite.
-        {"overflowThatLanesWouldCancel", overflowInLanes, 1, "Floating point overflow"},
-        {"overflowingTermBeforeNanWeight", overflowThenNan, 1, "Floating point overflow"},
+        {"overflowThatLanesWouldCancel", overflowInLanes, 1, false, "Floating point overflow"},
+        {"overflowingTermBeforeNanWeight", overflowThenNan, 1, false, "Floating point overflow"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -251,9 +245,10 @@ TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
         fast.Weights = row.weights;
         fast.Output = 0.25;
         TNeyron literal = fast;
+        ASSERT_EQ(trainsFast(fast), row.fast);
         for (TNeyron* n : {&fast, &literal}) {
             try {
-                n == &fast ? trainToward(*n, row.target) : literalTrainToward(*n, row.target, DefaultTrainingBound);
+                n == &fast ? trainToward(*n, row.target) : trainStepByStep(*n, row.target);
                 ADD_FAILURE() << "no error";
             } catch (const FloatError& e) {
                 EXPECT_STREQ(e.what(), row.message);

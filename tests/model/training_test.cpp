@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bank.h"
 #include "random.h"
+#include "rounding.h"
 #include "training.h"
 
 namespace {
@@ -63,4 +66,15 @@ TEST(Training, stepsThatVanish_stopAtTheBound)
     const TrainingRun run = trainToward(n, 1, 1000);
     EXPECT_EQ(run.status, TrainingRun::Status::BoundReached);
     EXPECT_EQ(run.repetitions, 1000);
+}
+
+// The fast loop tests the stop rule without rounding; it must agree with
+// rounding half to even wherever an output can lie, the halves above all.
+TEST(Training, stopRule_isTheOutputRoundedHalfToEven)
+{
+    const double outputs[] = {-1.0, std::nextafter(-0.5, -1.0), -0.5, std::nextafter(-0.5, 0.0), -0.0, 0.0,
+                              std::nextafter(0.5, 0.0), 0.5, std::nextafter(0.5, 1.0), 1.0};
+    for (const std::int32_t target : {-2, -1, 1, 2})
+        for (const double output : outputs)
+            EXPECT_EQ(reachesTarget(output, target), roundHalfEven(output) == target) << output << " toward " << target;
 }

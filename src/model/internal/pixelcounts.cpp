@@ -110,10 +110,10 @@ template <std::size_t Strip>
 // not beyond the band, into counts + (k * passesPerBand + p) * bytes. One
 // call for the whole drawing keeps the per-call work out of the loop.
 template <std::size_t Strip>
-[[gnu::always_inline]] inline void countBandsBody(const BgrView& image, int cellHeight, int passesPerBand,
-                                                  std::size_t bytes, std::uint8_t* counts)
+[[gnu::always_inline]] inline void countBandsBody(const PixelRows& image, int bands, int cellHeight,
+                                                  int passesPerBand, std::size_t bytes, std::uint8_t* counts)
 {
-    for (int k = 0; k < GridSize; ++k)
+    for (int k = 0; k < bands; ++k)
         for (int pass = 0; pass < passesPerBand; ++pass, counts += bytes) {
             const int top = k * cellHeight + pass * RowsPerPass;
             const int rows = std::min(RowsPerPass, (k + 1) * cellHeight - top);
@@ -121,28 +121,29 @@ template <std::size_t Strip>
         }
 }
 
-void countBandsPlain(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes,
+void countBandsPlain(const PixelRows& image, int bands, int cellHeight, int passesPerBand, std::size_t bytes,
                      std::uint8_t* counts)
 {
-    countBandsBody<16>(image, cellHeight, passesPerBand, bytes, counts);
+    countBandsBody<16>(image, bands, cellHeight, passesPerBand, bytes, counts);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void countBandsAvx2(const BgrView& image, int cellHeight, int passesPerBand,
+[[gnu::target("avx2")]] void countBandsAvx2(const PixelRows& image, int bands, int cellHeight, int passesPerBand,
                                             std::size_t bytes, std::uint8_t* counts)
 {
-    countBandsBody<32>(image, cellHeight, passesPerBand, bytes, counts);
+    countBandsBody<32>(image, bands, cellHeight, passesPerBand, bytes, counts);
 }
 #endif
 
 } // namespace
 
-void countBands(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes, std::uint8_t* counts)
+void countBands(const PixelRows& image, int bands, int cellHeight, int passesPerBand, std::size_t bytes,
+                std::uint8_t* counts)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (activeVectorPath() == VectorPath::Avx2)
-        return countBandsAvx2(image, cellHeight, passesPerBand, bytes, counts);
+        return countBandsAvx2(image, bands, cellHeight, passesPerBand, bytes, counts);
 #endif
-    countBandsPlain(image, cellHeight, passesPerBand, bytes, counts);
+    countBandsPlain(image, bands, cellHeight, passesPerBand, bytes, counts);
 }
 

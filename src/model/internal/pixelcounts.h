@@ -10,16 +10,23 @@
 #include <emmintrin.h>
 #endif
 
-#include "sampler.h"
-
 // Byte counters of 8 bits: at most this many rows are counted at a time.
 constexpr int RowsPerPass = 255;
 
-// For every band k of GridSize cells cellHeight rows high, and every pass p
+// Rows of 24-bit pixels (blue, green, red), bytesPerLine apart.
+struct PixelRows {
+    const std::uint8_t* bits;
+    std::ptrdiff_t bytesPerLine;
+
+    const std::uint8_t* row(int y) const { return bits + y * bytesPerLine; }
+};
+
+// For every band k < bands of cells cellHeight rows high, and every pass p
 // of it (at most RowsPerPass rows): counts + (k * passesPerBand + p) * bytes
 // gets, per byte b < bytes of a row, the number of those rows holding 255
 // there if b is a blue byte (b % 3 == 0), else 0. bytes >= 16.
-void countBands(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes, std::uint8_t* counts);
+void countBands(const PixelRows& image, int bands, int cellHeight, int passesPerBand, std::size_t bytes,
+                std::uint8_t* counts);
 
 // Sums of n bytes at a time, reading up to 15 bytes beyond them.
 class ByteSummer {

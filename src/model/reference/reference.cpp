@@ -4,35 +4,11 @@
 #include <vector>
 
 #include "dotproduct.h"
-#include "rounding.h"
 
 double referenceCompute(TNeyron& neuron)
 {
     neuron.Output = neuronTanh(leftToRightSum(neuron.Inputs.data(), neuron.Weights.data(), neuron.Inputs.size()));
     return neuron.Output;
-}
-
-TrainingRun referenceTrainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
-{
-    TrainingRun run;
-    bool anyInput = false;
-    for (std::int32_t v : neuron.Inputs)
-        anyInput = anyInput || v != 0;
-    if (!anyInput) {
-        run.status = TrainingRun::Status::NoInput;
-        return run;
-    }
-    for (;;) {
-        if (run.repetitions >= maxRepetitions) {
-            run.status = TrainingRun::Status::BoundReached;
-            return run;
-        }
-        ++run.repetitions;
-        referenceCompute(neuron);
-        neuron.Learn(target);
-        if (roundHalfEven(referenceCompute(neuron)) == static_cast<double>(target))
-            return run;
-    }
 }
 
 namespace {
