@@ -54,7 +54,7 @@ public:
     // bank keeps its file (NeuronBank::keepsFile). Refused: throws FileError
     // when dir is not a folder or naming the first file that is missing or
     // fails to load.
-    Loaded load(Missing missing) const;
+    Loaded load(Missing rule) const;
 
     // The recogniser's shut-down: saves neuron n to pathOf(n) for every n
     // whose file the bank does not keep. A file that cannot be written costs

@@ -9,11 +9,11 @@
 #include "commands.h"
 #include "evaluation.h"
 #include "imagefolder.h"
-#include "weightfolder.h"
 #include "rendering.h"
 #include "renderoptions.h"
 #include "shippedknowninputs.h"
 #include "teaching.h"
+#include "weightfolder.h"
 
 namespace {
 

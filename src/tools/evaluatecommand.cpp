@@ -5,9 +5,9 @@
 #include "commandline.h"
 #include "commands.h"
 #include "evaluation.h"
-#include "weightfolder.h"
 #include "plot.h"
 #include "renderoptions.h"
+#include "weightfolder.h"
 
 int runEvaluate(const QStringList& arguments)
 {

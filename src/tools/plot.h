@@ -6,8 +6,8 @@
 
 #include <QImage>
 
-#include "evaluation.h"
 #include "bank.h"
+#include "evaluation.h"
 
 // The picture. Needs a QGuiApplication for its text.
 QImage evaluationPlot(const Evaluation& evaluation, const NeuronBank& bank);

@@ -8,9 +8,9 @@
 #include "decimalseparator.h"
 #include "digitimage.h"
 #include "imagefolder.h"
-#include "weightfolder.h"
 #include "recognition.h"
 #include "rendering.h"
+#include "weightfolder.h"
 
 namespace {
 

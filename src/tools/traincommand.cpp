@@ -10,9 +10,9 @@
 #include "knowninputs.h"
 #include "linearmethod.h"
 #include "loopmethod.h"
-#include "weightfolder.h"
 #include "outputfolder.h"
 #include "renderoptions.h"
+#include "weightfolder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "filetest.h"
 #include "folderlock.h"
 #include "teaching.h"
-#include "filetest.h"
 #include "weightfile.h"
 #include "weightfolder.h"
 

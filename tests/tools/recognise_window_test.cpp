@@ -9,9 +9,9 @@
 
 #include "commands.h"
 #include "messageboxes.h"
-#include "weightfolder.h"
 #include "seededrandom.h"
 #include "uMain.h"
+#include "weightfolder.h"
 
 namespace {
 

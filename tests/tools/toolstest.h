@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "digitimage.h"
-#include "tempdir.h"
 #include "tabletimage.h"
+#include "tempdir.h"
 
 struct CommandResult {
     int exitCode = -1;
