@@ -127,11 +127,10 @@ void TForm1::FormCreate()
         // A file that cannot be loaded is reported; the others still load.
         WeightFolder::Loaded loaded = folder.load(WeightFolder::Missing::ZeroNeuron);
         *Bank = std::move(loaded.bank);
-        const std::vector<std::string> failures = std::move(loaded.failures);
         Image1->fillWithBrush();
         Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
-        reportErrors(failures);
+        reportErrors(loaded.failures);
     });
 }
 
