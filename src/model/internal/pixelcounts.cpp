@@ -14,16 +14,16 @@ constexpr std::uint8_t BlueBytes[] = {
     0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0};
 
 // The sum of 16 bytes.
-inline int sumOf16(const std::uint8_t* p)
+inline unsigned sumOf16(const std::uint8_t* p)
 {
 #if defined(__SSE2__)
     __m128i bytes;
     std::memcpy(&bytes, p, sizeof bytes);
     // Sums of absolute differences from zero: two sums of eight bytes.
     const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
-    return _mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums)));
+    return static_cast<unsigned>(_mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums))));
 #else
-    int sum = 0;
+    unsigned sum = 0;
     for (int i = 0; i < 16; ++i)
         sum += p[i];
     return sum;
@@ -202,6 +202,7 @@ template <std::size_t Strip>
             // Column-major: the cell in column j of band k - 1 is sample
             // j * 20 + k - 1.
             const std::uint8_t* cell = counts[(k - 1) % 2];
+#pragma GCC unroll 20
             for (int j = 0; j < GridSize; ++j, cell += CellBytes)
                 samples[j * GridSize + k - 1] = valueOfCount[sumOf16(cell)];
         }
