@@ -335,6 +335,40 @@ TEST_P(InnerLoops, sumOfDoubleInputs_isDotProductsSumWithTheLargestTerm)
     }
 }
 
+// The plain path reads operands on 16-byte boundaries directly and others
+// through separate loads: the same bits either way.
+TEST_P(InnerLoops, unalignedOperands_sameBitsAsAligned)
+{
+    std::mt19937 gen(6);
+    std::uniform_real_distribution<double> weight(-1.0, 1.0);
+    constexpr std::size_t Count = 37;
+    // Vectors' storage is on a 16-byte boundary; one element in, it is not.
+    std::vector<double> inputs(Count + 1), weights(Count + 1);
+    for (std::size_t i = 0; i <= Count; ++i) {
+        inputs[i] = static_cast<double>(gen() % 11);
+        weights[i] = weight(gen);
+    }
+    const std::vector<double> alignedInputs(inputs.begin() + 1, inputs.end());
+    const std::vector<double> alignedWeights(weights.begin() + 1, weights.end());
+    const SumAndLargestTerm expected = sumAndLargestTerm(alignedInputs.data(), alignedWeights.data(), Count);
+    std::vector<double> expectedSteps = alignedWeights;
+    const double expectedSum = learnAndDot(expectedSteps.data(), alignedInputs.data(), 3E-7, Count);
+
+    for (const bool moveInputs : {false, true})
+        for (const bool moveWeights : {false, true}) {
+            SCOPED_TRACE(std::to_string(moveInputs) + std::to_string(moveWeights));
+            const double* x = moveInputs ? inputs.data() + 1 : alignedInputs.data();
+            std::vector<double> stepped = moveWeights ? weights : alignedWeights;
+            double* w = stepped.data() + (moveWeights ? 1 : 0);
+            const SumAndLargestTerm got = sumAndLargestTerm(x, w, Count);
+            EXPECT_TRUE(sameBits(got.sum, expected.sum));
+            EXPECT_EQ(got.largestTerm, expected.largestTerm);
+            EXPECT_TRUE(sameBits(learnAndDot(w, x, 3E-7, Count), expectedSum));
+            for (std::size_t i = 0; i < Count; ++i)
+                ASSERT_TRUE(sameBits(w[i], expectedSteps[i])) << "weight " << i;
+        }
+}
+
 TEST_P(InnerLoops, computeAgreesWithLeftToRightSum)
 {
     std::mt19937 gen(5);
