@@ -12,38 +12,36 @@ NeuronBank::NeuronBank()
 {
 }
 
-namespace {
-
-// TNeyron::Compute for a neuron whose Inputs hold `inputs`: the same sum to
-// the bit, so the same Output, and the same errors. The ten neurons share
-// the inputs, so they are converted to double once, and the test that no
-// order of addition can overflow costs a comparison a term.
-double computeOn(TNeyron& neuron, const double* inputs)
-{
-    const std::size_t count = neuron.Weights.size();
-    if (count != InputCount)
-        return neuron.Compute();
-    const SumAndLargestTerm dot = sumAndLargestTerm(inputs, neuron.Weights.data(), count);
-    // Beyond the bound (huge, infinite or NaN weights) Compute decides,
-    // with its error where there is one.
-    if (!dot.anyOrderSafe(count))
-        return neuron.Compute();
-    neuron.Output = neuronTanh(dot.sum);
-    return neuron.Output;
-}
-
-} // namespace
-
 int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
                 const std::function<void(int, double)>& shown)
 {
+    // The ten weighted sums first, to the bit Compute's: they change
+    // nothing, the neurons share the inputs (converted to double once), and
+    // with the sums known the ten tanh below overlap instead of each waiting
+    // for its own sum.
     alignas(64) double inputs[InputCount];
     std::copy(samples.begin(), samples.end(), inputs);
+    std::array<double, NeuronCount> sums{};
+    std::array<bool, NeuronCount> summed{};
+    for (int n = 0; n < NeuronCount; ++n) {
+        const TFloats& weights = neurons[static_cast<std::size_t>(n)].Weights;
+        if (weights.size() != InputCount)
+            continue;
+        const SumAndLargestTerm dot = sumAndLargestTerm(inputs, weights.data(), InputCount);
+        sums[static_cast<std::size_t>(n)] = dot.sum;
+        // Beyond this bound (huge, infinite or NaN weights) Compute decides,
+        // with its error where there is one.
+        summed[static_cast<std::size_t>(n)] = dot.anyOrderSafe(InputCount);
+    }
     std::array<double, NeuronCount> outputs{};
     for (int n = 0; n < NeuronCount; ++n) {
         TNeyron& neuron = neurons[static_cast<std::size_t>(n)];
         std::copy(samples.begin(), samples.end(), neuron.Inputs.begin());
-        outputs[static_cast<std::size_t>(n)] = computeOn(neuron, inputs);
+        if (summed[static_cast<std::size_t>(n)])
+            neuron.Output = neuronTanh(sums[static_cast<std::size_t>(n)]);
+        else
+            neuron.Compute();
+        outputs[static_cast<std::size_t>(n)] = neuron.Output;
         if (shown)
             shown(n, outputs[static_cast<std::size_t>(n)]);
     }
