@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dotproduct.h"
 #include "random.h"
 
 NeuronBank::NeuronBank()
@@ -11,11 +12,33 @@ NeuronBank::NeuronBank()
 
 int NeuronBank::respond(const TSamples& samples, const std::function<void(int, double)>& shown)
 {
+    // The ten weighted sums first, to the bit Compute's: they change
+    // nothing, the neurons share the inputs (converted to double once), and
+    // with the sums known the ten tanh below overlap instead of each waiting
+    // for its own sum.
+    alignas(64) double inputs[InputCount];
+    std::copy(samples.begin(), samples.end(), inputs);
+    std::array<double, NeuronCount> sums{};
+    std::array<bool, NeuronCount> summed{};
+    for (int n = 0; n < NeuronCount; ++n) {
+        const TFloats& weights = (*this)[n].Weights;
+        if (weights.size() != InputCount)
+            continue;
+        const SumAndLargestTerm dot = sumAndLargestTerm(inputs, weights.data(), InputCount);
+        sums[static_cast<std::size_t>(n)] = dot.sum;
+        // Beyond this bound (huge, infinite or NaN weights) Compute decides,
+        // with its error where there is one.
+        summed[static_cast<std::size_t>(n)] = dot.anyOrderSafe(InputCount);
+    }
     std::array<double, NeuronCount> outputs{};
     for (int n = 0; n < NeuronCount; ++n) {
         TNeyron& neuron = (*this)[n];
         std::copy(samples.begin(), samples.end(), neuron.Inputs.begin());
-        outputs[static_cast<std::size_t>(n)] = neuron.Compute();
+        if (summed[static_cast<std::size_t>(n)])
+            neuron.Output = neuronTanh(sums[static_cast<std::size_t>(n)]);
+        else
+            neuron.Compute();
+        outputs[static_cast<std::size_t>(n)] = neuron.Output;
         if (shown)
             shown(n, outputs[static_cast<std::size_t>(n)]);
     }

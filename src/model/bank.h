@@ -25,7 +25,7 @@ public:
     // Response: gives every neuron the samples and computes neurons 0 to 9
     // in turn, handing each output to shown as soon as it is known (so a
     // FloatError part way keeps what was shown), then returns BestNeuron of
-    // the ten outputs.
+    // the ten outputs. shown must leave the neurons as they are.
     int respond(const TSamples& samples, const std::function<void(int digit, double output)>& shown = {});
 
     // New Net: RandomizeWeights on neurons 0 to 9 in turn, from the

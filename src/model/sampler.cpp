@@ -42,6 +42,15 @@ TSamples SampleGrid(const BgrView& image)
     const int cellWidth = image.width / GridSize;
     const int cellHeight = image.height / GridSize;
     const std::vector<std::int32_t>& valueOf = cellValuesByCount(cellWidth * cellHeight);
+    // Every entry is written below; zeroing first would only make the
+    // writes wait for the zeroing.
+    TSamples samples;
+    const PixelRows rows{image.bits, image.bytesPerLine};
+    if (cellWidth == TabletCellWidth && cellHeight <= RowsPerPass) {
+        static_assert(TabletGridCells == GridSize, "the tablet's pass fills the sampler's grid");
+        sampleTabletCells(rows, cellHeight, valueOf.data(), samples.data());
+        return samples;
+    }
     const std::size_t usedBytes = static_cast<std::size_t>(3 * GridSize * cellWidth);
     // Every band's counts first, then every cell's sum: reading counts just
     // stored would wait for the stores, as the reads straddle them.
@@ -57,26 +66,14 @@ TSamples SampleGrid(const BgrView& image)
         counts = largeCounts.data();
     }
     std::memset(counts + passes * usedBytes, 0, 16);
-    countBands(PixelRows{image.bits, image.bytesPerLine}, GridSize, cellHeight, passesPerBand, usedBytes, counts);
+    countBands(rows, GridSize, cellHeight, passesPerBand, usedBytes, counts);
 
     const std::size_t cellBytes = static_cast<std::size_t>(3 * cellWidth);
     // A cell's last blue byte is 3 before its end: the last two count nothing.
     const ByteSummer sumCell(cellBytes - 2);
-    // Every entry is written below; zeroing first would only make the
-    // writes wait for the zeroing.
-    TSamples samples;
     // Column-major: samples[j * 20 + k] is column j, row k. The neurons'
     // weights were trained in this order.
     std::int32_t* sample = samples.data();
-    if (passesPerBand == 1 && sumCell.fitsOneLoad()) {
-        // The tablet's own case, without the loops the general one needs.
-        for (int j = 0; j < GridSize; ++j) {
-            const std::uint8_t* cell = counts + static_cast<std::size_t>(j) * cellBytes;
-            for (int k = 0; k < GridSize; ++k, cell += usedBytes)
-                *sample++ = valueOf[static_cast<std::size_t>(sumCell.sumOfOneLoad(cell))];
-        }
-        return samples;
-    }
     for (int j = 0; j < GridSize; ++j) {
         const std::uint8_t* cell = counts + static_cast<std::size_t>(j) * cellBytes;
         for (int k = 0; k < GridSize; ++k) {

@@ -107,7 +107,7 @@ class TrainingLoop {
 public:
     TrainingLoop(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions, double firstSum)
         : neuron_(neuron), target_(target), maxRepetitions_(maxRepetitions),
-          count_(neuron.Weights.size()), inputs_(count_), weights_(neuron)
+          count_(neuron.Weights.size()), learnAndDot_(learnAndDotKernel()), inputs_(count_), weights_(neuron)
     {
         std::copy(neuron.Inputs.begin(), neuron.Inputs.end(), inputs_.data());
         store(neuronTanh(firstSum));
@@ -153,7 +153,7 @@ private:
     {
         ++run_.repetitions;
         const double increment = LearningRate * (static_cast<double>(target_) - output_);
-        store(neuronTanh(learnAndDot(weights_.forSteps(), inputs_.data(), increment, count_)));
+        store(neuronTanh(learnAndDot_(weights_.forSteps(), inputs_.data(), increment, count_)));
         return reachesTarget(output_, target_);
     }
 
@@ -174,6 +174,7 @@ private:
     const std::int32_t target_;
     const std::int64_t maxRepetitions_;
     const std::size_t count_;
+    const LearnAndDotKernel learnAndDot_;
     AlignedDoubles inputs_;
     StepWeights weights_;
     TFloats steps_;

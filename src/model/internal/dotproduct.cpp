@@ -1,5 +1,6 @@
 #include "dotproduct.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +44,15 @@ DotSums dotProduct(const std::int32_t* inputs, const double* weights, std::size_
     return plain::dot(inputs, weights, count);
 }
 
+SumAndLargestTerm sumAndLargestTerm(const double* inputs, const double* weights, std::size_t count)
+{
+#ifdef ORMIQUENT_HAS_AVX2_PATH
+    if (activeVectorPath() == VectorPath::Avx2)
+        return avx2::sumAndLargestTerm(inputs, weights, count);
+#endif
+    return plain::sumAndLargestTerm(inputs, weights, count);
+}
+
 double leftToRightSum(const std::int32_t* inputs, const double* weights, std::size_t count)
 {
     double sum = 0.0;
@@ -70,11 +80,16 @@ double neuronSum(const DotSums& dot, const std::int32_t* inputs, const double* w
     return dot.anyOrderSafe() ? dot.sum : leftToRightSum(inputs, weights, count);
 }
 
-double learnAndDot(double* weights, const double* inputs, double increment, std::size_t count)
+LearnAndDotKernel learnAndDotKernel()
 {
 #ifdef ORMIQUENT_HAS_AVX2_PATH
     if (activeVectorPath() == VectorPath::Avx2)
-        return avx2::learnAndDot(weights, inputs, increment, count);
+        return avx2::learnAndDot;
 #endif
-    return plain::learnAndDot(weights, inputs, increment, count);
+    return plain::learnAndDot;
+}
+
+double learnAndDot(double* weights, const double* inputs, double increment, std::size_t count)
+{
+    return learnAndDotKernel()(weights, inputs, increment, count);
 }

@@ -28,6 +28,19 @@ struct PixelRows {
 void countBands(const PixelRows& image, int bands, int cellHeight, int passesPerBand, std::size_t bytes,
                 std::uint8_t* counts);
 
+// Cells per row and per column of the grid sampleTabletCells fills (the
+// sampler's GridSize, which checks that they agree).
+constexpr int TabletGridCells = 20;
+
+// The cell width of the tablet's 120 pixels (and of drawings up to 139).
+constexpr int TabletCellWidth = 6;
+
+// The 400 samples of image, column by column, for cells TabletCellWidth
+// wide and cellHeight <= RowsPerPass high: samples[j * 20 + k] =
+// valueOfCount[white pixels in the cell of column j, row k]. The same counts
+// as countBands and ByteSummer, in one pass.
+void sampleTabletCells(const PixelRows& image, int cellHeight, const std::int32_t* valueOfCount, std::int32_t* samples);
+
 // Sums of n bytes at a time, reading up to 15 bytes beyond them.
 class ByteSummer {
 public:
@@ -35,21 +48,6 @@ public:
     {
 #if defined(__SSE2__)
         keepLast_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + 16 - (n % 16 == 0 ? 16 : n % 16)));
-#endif
-    }
-
-    // True if the n bytes fit in one 16-byte load, as they do for cells up
-    // to 6 pixels wide; then sumOfOneLoad gives the sum for less work.
-    bool fitsOneLoad() const { return n_ <= 16; }
-
-    int sumOfOneLoad(const std::uint8_t* p) const
-    {
-#if defined(__SSE2__)
-        const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), keepLast_);
-        const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
-        return _mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums)));
-#else
-        return (*this)(p);
 #endif
     }
 
