@@ -9,8 +9,13 @@
 #include "vectorpath.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#define ORMIQUENT_HAS_AVX2_PATH 1
 #include <immintrin.h>
+// ORMIQUENT_PLAIN_VECTORS_ONLY leaves the AVX2 loops out, for a compiler
+// that would build them only by compiling the whole file for AVX2 (clang
+// ignores the target pragma below) on a processor that cannot run that.
+#ifndef ORMIQUENT_PLAIN_VECTORS_ONLY
+#define ORMIQUENT_HAS_AVX2_PATH 1
+#endif
 #endif
 
 namespace {
