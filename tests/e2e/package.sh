@@ -131,6 +131,8 @@ for file in ./usr/bin/ormiquent ./usr/bin/Ormiquent ./usr/bin/ormiquent-trainer 
             ./usr/share/icons/hicolor/256x256/apps/ormiquent.png; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
+# The maintainers' experiments stay in the build folder.
+! grep -q "adapt-trial" <<<"$contents" || fail "the package holds the maintainers' ormiquent-adapt-trial"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   grep -qxF ".$defaults/$n.hlt" <<<"$contents" \
     || fail "the package lacks the default weights $n.hlt: data/weights must hold 0.hlt ... 9.hlt"

@@ -4,5 +4,10 @@
 
 #include <string>
 
-// Prints "ormiquent-trainer: warning: <text>" and a newline to standard error.
+// The name every message starts with: "ormiquent-trainer", unless a program
+// of its own runs one of the trainer's commands and names itself first.
+const std::string& programName();
+void setProgramName(const std::string& name);
+
+// Prints "<program>: warning: <text>" and a newline to standard error.
 void printWarning(const std::string& text);
