@@ -61,6 +61,144 @@ float hingeGradient(Scores& scores, int label)
     return loss;
 }
 
+// The set's cell values in the fit's scale, drawing after drawing.
+std::vector<float> scaledInputs(const SampleSet& set)
+{
+    std::vector<float> inputs(set.size() * InputCount);
+    for (std::size_t s = 0; s < set.size(); ++s)
+        for (int i = 0; i < InputCount; ++i)
+            inputs[s * InputCount + i] = float(set.samples[s][i]) * inputScale;
+    return inputs;
+}
+
+// The bank's weights in the fit's scale, neuron after neuron.
+std::vector<float> scaledWeights(const NeuronBank& bank)
+{
+    std::vector<float> weights(std::size_t(NeuronCount) * InputCount);
+    for (int n = 0; n < NeuronCount; ++n)
+        for (int i = 0; i < InputCount; ++i)
+            weights[std::size_t(n) * InputCount + i] = float(bank[n].Weights[i] / inputScale);
+    return weights;
+}
+
+// The step size of a pass: it shrinks along a half cosine to a tenth, so
+// the last passes settle.
+float stepSize(const LinearOptions& options, int pass)
+{
+    const double progressShare = options.passes > 1 ? double(pass) / (options.passes - 1) : 1.0;
+    return float(options.learningRate * (0.1 + 0.9 * 0.5 * (1 + steady::cos(steady::pi * progressShare))));
+}
+
+// The loss's gradient summed over the drawings order[first, end) into
+// gradient; their losses are added to lossSum one by one.
+void batchGradient(std::vector<float>& gradient, double& lossSum, const std::vector<float>& weights,
+                   const std::vector<float>& inputs, const SampleSet& set, const std::vector<std::size_t>& order,
+                   std::size_t first, std::size_t end, LinearLoss loss)
+{
+    std::fill(gradient.begin(), gradient.end(), 0.0f);
+    Scores scores{};
+    for (std::size_t b = first; b < end; ++b) {
+        const std::size_t s = order[b];
+        const float* x = inputs.data() + s * InputCount;
+        scoresOf(weights, x, scores);
+        lossSum += loss == LinearLoss::Hinge ? hingeGradient(scores, set.labels[s])
+                                             : logisticGradient(scores, set.labels[s]);
+        for (int n = 0; n < NeuronCount; ++n) {
+            const float error = scores[n];
+            if (error == 0.0f)
+                continue;
+            float* g = gradient.data() + std::size_t(n) * InputCount;
+            for (int i = 0; i < InputCount; ++i)
+                g[i] += error * x[i];
+        }
+    }
+}
+
+// Adam: per-weight step sizes cope with inputs that are 10 on almost every
+// drawing (the blank border) beside inputs that rarely are.
+class Adam {
+public:
+    explicit Adam(std::size_t count) : firstMoment_(count, 0.0f), secondMoment_(count, 0.0f) {}
+
+    // One step on the mean gradient of a batch of `batch` drawings, with the
+    // penalty l2 on the squared weights.
+    void step(std::vector<float>& weights, const std::vector<float>& gradient, float batch, float l2, float rate)
+    {
+        beta1Power_ *= beta1;
+        beta2Power_ *= beta2;
+        for (std::size_t k = 0; k < weights.size(); ++k) {
+            const float g = gradient[k] / batch + l2 * weights[k];
+            firstMoment_[k] = beta1 * firstMoment_[k] + (1 - beta1) * g;
+            secondMoment_[k] = beta2 * secondMoment_[k] + (1 - beta2) * g * g;
+            const float m = firstMoment_[k] / (1 - beta1Power_);
+            const float v = secondMoment_[k] / (1 - beta2Power_);
+            weights[k] -= rate * m / (std::sqrt(v) + epsilon);
+        }
+    }
+
+private:
+    static constexpr float beta1 = 0.9f, beta2 = 0.999f, epsilon = 1e-8f;
+    std::vector<float> firstMoment_, secondMoment_;
+    float beta1Power_ = 1.0f, beta2Power_ = 1.0f;
+};
+
+// Averaging the last steps cancels most of the noise of single batches,
+// which a shrinking step alone removes only slowly. Summed in double so
+// thousands of steps lose nothing.
+class WeightAverage {
+public:
+    explicit WeightAverage(std::size_t count) : sum_(count, 0.0) {}
+
+    void add(const std::vector<float>& weights)
+    {
+        for (std::size_t k = 0; k < weights.size(); ++k)
+            sum_[k] += weights[k];
+        ++steps_;
+    }
+
+    // Replaces weights by the mean, if any step was added.
+    void takeMean(std::vector<float>& weights) const
+    {
+        if (steps_ > 0)
+            for (std::size_t k = 0; k < weights.size(); ++k)
+                weights[k] = float(sum_[k] / double(steps_));
+    }
+
+private:
+    std::vector<double> sum_;
+    long steps_ = 0;
+};
+
+double squaredLength(const std::vector<float>& weights)
+{
+    double sum = 0.0;
+    for (float w : weights)
+        sum += double(w) * w;
+    return sum;
+}
+
+// Writes weights into bank scaled so the largest weighted sum on the set is
+// largestSum; returns the share of the set they answer right.
+double writeScaled(NeuronBank& bank, const std::vector<float>& weights, const std::vector<float>& inputs,
+                   const SampleSet& set, double largestSum)
+{
+    std::size_t correct = 0;
+    float largest = 0.0f;
+    Scores scores{};
+    for (std::size_t s = 0; s < set.size(); ++s) {
+        scoresOf(weights, inputs.data() + s * InputCount, scores);
+        const int best = int(std::max_element(scores.begin(), scores.end()) - scores.begin());
+        correct += best == set.labels[s];
+        for (float v : scores)
+            largest = std::max(largest, std::fabs(v));
+    }
+    const double factor = largest > 0.0f ? largestSum / largest : 1.0;
+    for (int n = 0; n < NeuronCount; ++n)
+        for (int i = 0; i < InputCount; ++i)
+            bank[n].Weights[i] = double(weights[std::size_t(n) * InputCount + i]) * inputScale * factor;
+    return double(correct) / double(set.size());
+}
+
 } // namespace
 
 LinearReport trainLinear(NeuronBank& bank, const SampleSet& set, const LinearOptions& options)
@@ -70,100 +208,34 @@ LinearReport trainLinear(NeuronBank& bank, const SampleSet& set, const LinearOpt
     if (count == 0)
         return report;
 
-    std::vector<float> inputs(count * InputCount);
-    for (std::size_t s = 0; s < count; ++s)
-        for (int i = 0; i < InputCount; ++i)
-            inputs[s * InputCount + i] = float(set.samples[s][i]) * inputScale;
-
-    const std::size_t weightCount = std::size_t(NeuronCount) * InputCount;
-    std::vector<float> weights(weightCount);
-    for (int n = 0; n < NeuronCount; ++n)
-        for (int i = 0; i < InputCount; ++i)
-            weights[std::size_t(n) * InputCount + i] = float(bank[n].Weights[i] / inputScale);
-
-    // Adam: per-weight step sizes cope with inputs that are 10 on almost every
-    // drawing (the blank border) beside inputs that rarely are.
-    std::vector<float> gradient(weightCount), firstMoment(weightCount, 0.0f), secondMoment(weightCount, 0.0f);
-    const float beta1 = 0.9f, beta2 = 0.999f, epsilon = 1e-8f;
-    float beta1Power = 1.0f, beta2Power = 1.0f;
-    // Averaging the last steps cancels most of the noise of single batches,
-    // which a shrinking step alone removes only slowly. Summed in double so
-    // thousands of steps lose nothing.
-    std::vector<double> sum(weightCount, 0.0);
-    long summedSteps = 0;
+    const std::vector<float> inputs = scaledInputs(set);
+    std::vector<float> weights = scaledWeights(bank);
+    std::vector<float> gradient(weights.size());
+    Adam adam(weights.size());
+    WeightAverage average(weights.size());
     const int firstAveragedPass =
         options.passes - int(std::lround(std::clamp(options.averagedShare, 0.0, 1.0) * options.passes));
 
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t(0));
     SeededRandom random(options.seed);
-    const bool hinge = options.loss == LinearLoss::Hinge;
-    Progress progress(hinge ? "Training (hinge)" : "Training (logistic)", std::size_t(options.passes));
-    Scores scores{};
+    Progress progress(options.loss == LinearLoss::Hinge ? "Training (hinge)" : "Training (logistic)",
+                      std::size_t(options.passes));
     for (int pass = 0; pass < options.passes; ++pass) {
         random.shuffle(order);
-        // The step shrinks along a half cosine to a tenth, so the last passes settle.
-        const double progressShare = options.passes > 1 ? double(pass) / (options.passes - 1) : 1.0;
-        const float rate = float(options.learningRate * (0.1 + 0.9 * 0.5 * (1 + steady::cos(steady::pi * progressShare))));
+        const float rate = stepSize(options, pass);
         double lossSum = 0.0;
-        for (std::size_t start = 0; start < count; start += std::size_t(options.batchSize)) {
-            const std::size_t end = std::min(count, start + std::size_t(options.batchSize));
-            std::fill(gradient.begin(), gradient.end(), 0.0f);
-            for (std::size_t b = start; b < end; ++b) {
-                const std::size_t s = order[b];
-                const float* x = inputs.data() + s * InputCount;
-                scoresOf(weights, x, scores);
-                lossSum += hinge ? hingeGradient(scores, set.labels[s]) : logisticGradient(scores, set.labels[s]);
-                for (int n = 0; n < NeuronCount; ++n) {
-                    const float error = scores[n];
-                    if (error == 0.0f)
-                        continue;
-                    float* g = gradient.data() + std::size_t(n) * InputCount;
-                    for (int i = 0; i < InputCount; ++i)
-                        g[i] += error * x[i];
-                }
-            }
-            const float batch = float(end - start);
-            beta1Power *= beta1;
-            beta2Power *= beta2;
-            for (std::size_t k = 0; k < weightCount; ++k) {
-                const float g = gradient[k] / batch + float(options.l2) * weights[k];
-                firstMoment[k] = beta1 * firstMoment[k] + (1 - beta1) * g;
-                secondMoment[k] = beta2 * secondMoment[k] + (1 - beta2) * g * g;
-                const float m = firstMoment[k] / (1 - beta1Power);
-                const float v = secondMoment[k] / (1 - beta2Power);
-                weights[k] -= rate * m / (std::sqrt(v) + epsilon);
-            }
-            if (pass >= firstAveragedPass) {
-                for (std::size_t k = 0; k < weightCount; ++k)
-                    sum[k] += weights[k];
-                ++summedSteps;
-            }
+        for (std::size_t first = 0; first < count; first += std::size_t(options.batchSize)) {
+            const std::size_t end = std::min(count, first + std::size_t(options.batchSize));
+            batchGradient(gradient, lossSum, weights, inputs, set, order, first, end, options.loss);
+            adam.step(weights, gradient, float(end - first), float(options.l2), rate);
+            if (pass >= firstAveragedPass)
+                average.add(weights);
         }
-        double penalty = 0.0;
-        for (float w : weights)
-            penalty += double(w) * w;
-        report.finalLoss = lossSum / double(count) + 0.5 * options.l2 * penalty;
+        report.finalLoss = lossSum / double(count) + 0.5 * options.l2 * squaredLength(weights);
         progress.advance();
     }
-    if (summedSteps > 0)
-        for (std::size_t k = 0; k < weightCount; ++k)
-            weights[k] = float(sum[k] / double(summedSteps));
-
-    // Scale so the largest weighted sum on the set is options.largestSum.
-    std::size_t correct = 0;
-    float largest = 0.0f;
-    for (std::size_t s = 0; s < count; ++s) {
-        scoresOf(weights, inputs.data() + s * InputCount, scores);
-        const int best = int(std::max_element(scores.begin(), scores.end()) - scores.begin());
-        correct += best == set.labels[s];
-        for (float v : scores)
-            largest = std::max(largest, std::fabs(v));
-    }
-    report.trainingAccuracy = double(correct) / double(count);
-    const double factor = largest > 0.0f ? options.largestSum / largest : 1.0;
-    for (int n = 0; n < NeuronCount; ++n)
-        for (int i = 0; i < InputCount; ++i)
-            bank[n].Weights[i] = double(weights[std::size_t(n) * InputCount + i]) * inputScale * factor;
+    average.takeMean(weights);
+    report.trainingAccuracy = writeScaled(bank, weights, inputs, set, options.largestSum);
     return report;
 }
