@@ -1,7 +1,6 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
-#include <optional>
 
 #include "commandline.h"
 #include "commands.h"
@@ -12,12 +11,10 @@
 
 namespace {
 
-// What evaluate was asked.
+// What evaluate was asked: which set, and how it reaches the tablet.
 struct EvaluateSettings {
     bool pen = false; // the pen digits' held-out writers, else labelled pictures
     RenderRecipe recipe;
-    std::string weights;
-    std::optional<std::string> plot;
 };
 
 EvaluateSettings evaluateSettings(const QCommandLineParser& parser)
@@ -32,44 +29,23 @@ EvaluateSettings evaluateSettings(const QCommandLineParser& parser)
     // Drawings saved from the tablet are measured as the window reads
     // them; redrawn, they would score what the window never sees.
     settings.recipe.tabletSizedAsTheyAre = !settings.pen && !parser.isSet("render");
-    settings.weights = parser.value("weights").toStdString();
-    if (parser.isSet("plot"))
-        settings.plot = parser.value("plot").toStdString();
     return settings;
 }
 
-// The held-out set drawn onto the tablet, and the line that says which it
-// is and how it was drawn.
-struct MeasuredSet {
-    SampleSet set;
-    std::string description;
-};
-
-MeasuredSet drawHeldOutSet(const QCommandLineParser& parser, const EvaluateSettings& settings)
+// How the set reached the tablet, for the line that names it: asTheyAre of
+// its pictures (each drawn once per rendering) were taken as the window
+// reads its tablet.
+std::string drawnAs(const QCommandLineParser& parser, const EvaluateSettings& settings, long asTheyAre, long pictures)
 {
-    MeasuredSet measured;
-    long asTheyAre = 0;
-    if (settings.pen) {
-        const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
-        measured.set = buildSampleSet(selection.digits, settings.recipe);
-        measured.description = describeSelection(selection);
-    } else {
-        const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
-        measured.set = buildSampleSet(selection.digits, settings.recipe);
-        measured.description = describeSelection(selection);
-        if (settings.recipe.tabletSizedAsTheyAre)
-            asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), isTabletSized);
-    }
-    const QString drawnAs = settings.pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
+    const QString rendering =
+        settings.pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
     const std::string asTheWindow = "taken as they are, as the window reads its tablet";
     if (asTheyAre == 0)
-        measured.description += ", drawn as " + drawnAs.toStdString();
-    else if (asTheyAre == long(measured.set.size() / settings.recipe.renderings.size()))
-        measured.description += ", 120 x 160, " + asTheWindow;
-    else
-        measured.description += ", drawn as " + drawnAs.toStdString() + "; the " + std::to_string(asTheyAre) +
-                                " of 120 x 160 " + asTheWindow;
-    return measured;
+        return ", drawn as " + rendering.toStdString();
+    if (asTheyAre == pictures)
+        return ", 120 x 160, " + asTheWindow;
+    return ", drawn as " + rendering.toStdString() + "; the " + std::to_string(asTheyAre) + " of 120 x 160 " +
+           asTheWindow;
 }
 
 } // namespace
@@ -90,14 +66,30 @@ int runEvaluate(const QStringList& arguments)
     });
     return runCommand(parser, arguments, [&] {
         const EvaluateSettings settings = evaluateSettings(parser);
-        NeuronBank bank = WeightFolder(settings.weights).load(WeightFolder::Missing::Refused).bank;
-        const MeasuredSet measured = drawHeldOutSet(parser, settings);
-        printOut(measured.description + "\n\n");
-        const Evaluation evaluation = evaluate(bank, measured.set);
+        const RenderRecipe& recipe = settings.recipe;
+        NeuronBank bank =
+            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
+        SampleSet set;
+        std::string description;
+        long asTheyAre = 0;
+        if (settings.pen) {
+            const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
+            set = buildSampleSet(selection.digits, recipe);
+            description = describeSelection(selection);
+        } else {
+            const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
+            set = buildSampleSet(selection.digits, recipe);
+            description = describeSelection(selection);
+            if (recipe.tabletSizedAsTheyAre)
+                asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), isTabletSized);
+        }
+        const long pictures = long(set.size() / recipe.renderings.size());
+        printOut(description + drawnAs(parser, settings, asTheyAre, pictures) + "\n\n");
+        const Evaluation evaluation = evaluate(bank, set);
         printOut(evaluationTable(evaluation));
-        if (settings.plot) {
-            saveEvaluationPlot(evaluation, bank, *settings.plot);
-            printOut("\nPicture written to " + *settings.plot + "\n");
+        if (parser.isSet("plot")) {
+            saveEvaluationPlot(evaluation, bank, parser.value("plot").toStdString());
+            printOut("\nPicture written to " + parser.value("plot").toStdString() + "\n");
         }
         return ExitDone;
     });
