@@ -21,7 +21,6 @@ QString overviewText()
            "  evaluate    accuracy and confusion matrix of weight files on labelled digits\n"
            "  recognise   the window's output lines and answer for images of drawings\n"
            "  adapt       teach a folder's weights one person's drawings, keeping a backup\n"
-           "  adapt-trial how much adapting helps the held-out pen writers\n"
            "\n"
            "\"ormiquent-trainer COMMAND --help\" describes a command's options.\n"
            "\n"
@@ -58,8 +57,6 @@ int main(int argc, char* argv[])
         return runRecognise(arguments);
     if (command == "adapt")
         return runAdapt(arguments);
-    if (command == "adapt-trial")
-        return runAdaptTrial(arguments);
     // A full disk or a closed pipe must not pass for an answer.
     if (command == "--help" || command == "-h" || command == "help") {
         printOut(overviewText().toStdString());

@@ -139,6 +139,8 @@ done
 # started from elsewhere, would leave weight files in any folder.
 on_path=$(grep '^\./usr/bin/.' <<<"$contents" | sort | tr '\n' ' ')
 [ "$on_path" = "./usr/bin/ormiquent ./usr/bin/ormiquent-trainer " ] || fail "on the PATH: $on_path"
+# The maintainers' experiments stay in the build folder.
+! grep -q "adapt-trial" <<<"$contents" || fail "the package holds the maintainers' ormiquent-adapt-trial"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   grep -qxF ".$defaults/$n.hlt" <<<"$contents" \
     || fail "the package lacks the default weights $n.hlt: data/weights must hold 0.hlt ... 9.hlt"

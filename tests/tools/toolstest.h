@@ -75,8 +75,9 @@ private:
     int saved_ = -1;
 };
 
-// Runs one of the trainer's commands (run is runTrain, runEvaluate or
-// runRecognise) with arguments, catching what it prints.
+// Runs one of the trainer's commands (run is runTrain, runEvaluate,
+// runRecognise, runAdapt or runAdaptTrial) with arguments, catching what it
+// prints.
 template <class Command>
 CommandResult runCaught(Command run, const QStringList& arguments)
 {

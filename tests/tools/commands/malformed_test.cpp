@@ -196,6 +196,7 @@ TEST_F(ToolsTest, usageErrors_exitTwo_andWriteNothing)
         {"train", "--data", path("set"), "--render", "pen,crayon"},
         {"train", "--pen", path("pen.tra"), "--pen-render", "guide,fitted"},
         {"train", "--data", path("set"), "--no-such-option"},
+        {"train", "--data", path("set"), "--known-inputs", "sub/known-inputs.bin"},
     };
     for (const QStringList& arguments : bad) {
         const CommandResult result = runCaught(runTrain, arguments + QStringList{"--out", path("out")});
@@ -203,6 +204,7 @@ TEST_F(ToolsTest, usageErrors_exitTwo_andWriteNothing)
         EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
     }
     EXPECT_TRUE(weightFilesIn(path("out")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("out"))) << "a usage error made the --out folder";
 
     // evaluate measures one set at a time.
     const CommandResult both = runCaught(runEvaluate, {"evaluate", "--data", path("set"), "--pen", path("pen.tra")});

@@ -28,6 +28,43 @@ TSamples samplesOfImage(const QString& path)
     return sampleTablet(renderFitted(digitFromImage(image)));
 }
 
+// The images the paths name, a folder standing for the images directly in it.
+QStringList imagesNamed(const QStringList& paths)
+{
+    QStringList images;
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isDir()) {
+            images.append(path);
+            continue;
+        }
+        const QStringList inside = imageFilesIn(path);
+        if (inside.isEmpty())
+            throw DataError("\"" + path.toStdString() +
+                            "\" is a folder without images: give image files, or a folder that holds them");
+        images += inside;
+    }
+    return images;
+}
+
+// For each image the ten lines of the output list, then the answer; an
+// empty line between images.
+std::string recognitionText(NeuronBank& bank, const QStringList& images, const std::string& separator)
+{
+    std::string text;
+    for (const QString& path : images) {
+        Recognition recognition;
+        recognition.answer = bank.respond(samplesOfImage(path), [&recognition](int n, double output) {
+            recognition.outputs[static_cast<std::size_t>(n)] = output;
+        });
+        if (!text.empty())
+            text += "\n";
+        for (const std::string& line : listLines(recognition, separator))
+            text += line + "\n";
+        text += std::to_string(recognition.answer) + "\n";
+    }
+    return text;
+}
+
 } // namespace
 
 int runRecognise(const QStringList& arguments)
@@ -45,34 +82,10 @@ int runRecognise(const QStringList& arguments)
     return runCommand(parser, arguments, [&] {
         if (parser.positionalArguments().isEmpty())
             throw UsageError("no image given");
-        QStringList images;
-        for (const QString& path : parser.positionalArguments()) {
-            if (!QFileInfo(path).isDir()) {
-                images.append(path);
-                continue;
-            }
-            const QStringList inside = imageFilesIn(path);
-            if (inside.isEmpty())
-                throw DataError("\"" + path.toStdString() +
-                                "\" is a folder without images: give image files, or a folder that holds them");
-            images += inside;
-        }
+        const QStringList images = imagesNamed(parser.positionalArguments());
         NeuronBank bank =
             WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
-        const std::string separator = decimalSeparatorOf(QLocale::system());
-        std::string text;
-        for (const QString& path : images) {
-            Recognition recognition;
-            recognition.answer = bank.respond(samplesOfImage(path), [&recognition](int n, double output) {
-                recognition.outputs[static_cast<std::size_t>(n)] = output;
-            });
-            if (!text.empty())
-                text += "\n";
-            for (const std::string& line : listLines(recognition, separator))
-                text += line + "\n";
-            text += std::to_string(recognition.answer) + "\n";
-        }
-        printOut(text);
+        printOut(recognitionText(bank, images, decimalSeparatorOf(QLocale::system())));
         return ExitDone;
     });
 }

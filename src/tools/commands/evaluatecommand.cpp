@@ -9,6 +9,47 @@
 #include "renderoptions.h"
 #include "weightfolder.h"
 
+namespace {
+
+// What evaluate was asked: which set, and how it reaches the tablet.
+struct EvaluateSettings {
+    bool pen = false; // the pen digits' held-out writers, else labelled pictures
+    RenderRecipe recipe;
+};
+
+EvaluateSettings evaluateSettings(const QCommandLineParser& parser)
+{
+    if (usesPictures(parser) && usesPenDigits(parser))
+        throw UsageError("evaluate measures one set at a time: give --data or --pen, not both");
+    EvaluateSettings settings;
+    settings.pen = usesPenDigits(parser);
+    settings.recipe = renderRecipe(parser, "render", settings.pen ? "guide" : nullptr);
+    // A different stream of placements from training's, even with the same seed number.
+    settings.recipe.seed = ~settings.recipe.seed;
+    // Drawings saved from the tablet are measured as the window reads
+    // them; redrawn, they would score what the window never sees.
+    settings.recipe.tabletSizedAsTheyAre = !settings.pen && !parser.isSet("render");
+    return settings;
+}
+
+// How the set reached the tablet, for the line that names it: asTheyAre of
+// its pictures (each drawn once per rendering) were taken as the window
+// reads its tablet.
+std::string drawnAs(const QCommandLineParser& parser, const EvaluateSettings& settings, long asTheyAre, long pictures)
+{
+    const QString rendering =
+        settings.pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
+    const std::string asTheWindow = "taken as they are, as the window reads its tablet";
+    if (asTheyAre == 0)
+        return ", drawn as " + rendering.toStdString();
+    if (asTheyAre == pictures)
+        return ", 120 x 160, " + asTheWindow;
+    return ", drawn as " + rendering.toStdString() + "; the " + std::to_string(asTheyAre) + " of 120 x 160 " +
+           asTheWindow;
+}
+
+} // namespace
+
 int runEvaluate(const QStringList& arguments)
 {
     QCommandLineParser parser;
@@ -24,21 +65,14 @@ int runEvaluate(const QStringList& arguments)
         {"plot", "Also draw the confusion matrix and the ten weight maps into this PNG file.", "file"},
     });
     return runCommand(parser, arguments, [&] {
-        if (usesPictures(parser) && usesPenDigits(parser))
-            throw UsageError("evaluate measures one set at a time: give --data or --pen, not both");
-        const bool pen = usesPenDigits(parser);
-        RenderRecipe recipe = renderRecipe(parser, "render", pen ? "guide" : nullptr);
-        // A different stream of placements from training's, even with the same seed number.
-        recipe.seed = ~recipe.seed;
-        // Drawings saved from the tablet are measured as the window reads
-        // them; redrawn, they would score what the window never sees.
-        recipe.tabletSizedAsTheyAre = !pen && !parser.isSet("render");
+        const EvaluateSettings settings = evaluateSettings(parser);
+        const RenderRecipe& recipe = settings.recipe;
         NeuronBank bank =
             WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
         SampleSet set;
         std::string description;
         long asTheyAre = 0;
-        if (pen) {
+        if (settings.pen) {
             const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
             set = buildSampleSet(selection.digits, recipe);
             description = describeSelection(selection);
@@ -49,16 +83,8 @@ int runEvaluate(const QStringList& arguments)
             if (recipe.tabletSizedAsTheyAre)
                 asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), isTabletSized);
         }
-        const QString drawnAs = pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
-        const std::string asTheWindow = "taken as they are, as the window reads its tablet";
-        if (asTheyAre == 0)
-            description += ", drawn as " + drawnAs.toStdString();
-        else if (asTheyAre == long(set.size() / recipe.renderings.size()))
-            description += ", 120 x 160, " + asTheWindow;
-        else
-            description += ", drawn as " + drawnAs.toStdString() + "; the " + std::to_string(asTheyAre) +
-                           " of 120 x 160 " + asTheWindow;
-        printOut(description + "\n\n");
+        const long pictures = long(set.size() / recipe.renderings.size());
+        printOut(description + drawnAs(parser, settings, asTheyAre, pictures) + "\n\n");
         const Evaluation evaluation = evaluate(bank, set);
         printOut(evaluationTable(evaluation));
         if (parser.isSet("plot")) {

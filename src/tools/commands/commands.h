@@ -9,7 +9,6 @@ int runTrain(const QStringList& arguments);
 int runEvaluate(const QStringList& arguments);
 int runRecognise(const QStringList& arguments);
 int runAdapt(const QStringList& arguments);
-int runAdaptTrial(const QStringList& arguments);
 
 // The overview printed for --help and for an unknown command.
 QString overviewText();

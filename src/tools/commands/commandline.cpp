@@ -6,31 +6,49 @@
 
 #include "errors.h"
 #include "digitimage.h"
+#include "warning.h"
+
+namespace {
+
+// "ormiquent-trainer train", or a single-command program's name alone.
+QString invocation(const QStringList& arguments)
+{
+    const QString program = QString::fromStdString(programName());
+    return arguments.value(0).isEmpty() ? program : program + " " + arguments.value(0);
+}
+
+void printUsageError(const char* problem, const QStringList& arguments)
+{
+    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", programName().c_str(), problem,
+                 qPrintable(invocation(arguments)));
+}
+
+} // namespace
 
 int runCommand(QCommandLineParser& parser, const QStringList& arguments, const std::function<int()>& body)
 {
     parser.addHelpOption();
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "ormiquent-trainer: %s\nTry \"ormiquent-trainer %s --help\".\n",
-                     qPrintable(parser.errorText()), qPrintable(arguments.value(0)));
+        printUsageError(qPrintable(parser.errorText()), arguments);
         return ExitUsage;
     }
     if (parser.isSet("help")) {
-        QString help = parser.helpText().replace(QStringLiteral("[options]"), arguments.value(0) + " [options]");
+        QString help = parser.helpText();
+        if (!arguments.value(0).isEmpty())
+            help.replace(QStringLiteral("[options]"), arguments.value(0) + " [options]");
         if (QCoreApplication::instance())
-            help.replace(QCoreApplication::arguments().value(0), QStringLiteral("ormiquent-trainer"));
+            help.replace(QCoreApplication::arguments().value(0), QString::fromStdString(programName()));
         printOut(help.toStdString());
         return ExitDone;
     }
     try {
         return body();
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "ormiquent-trainer: %s\nTry \"ormiquent-trainer %s --help\".\n", error.what(),
-                     qPrintable(arguments.value(0)));
+        printUsageError(error.what(), arguments);
         return ExitUsage;
     } catch (const std::exception& error) {
         // DataError, the model's FileError and the rest: the message is the user's text.
-        std::fprintf(stderr, "ormiquent-trainer: %s\n", error.what());
+        std::fprintf(stderr, "%s: %s\n", programName().c_str(), error.what());
         return ExitFailed;
     }
 }

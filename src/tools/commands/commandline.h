@@ -17,7 +17,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses arguments; prints the command's help and returns ExitDone for
+// Parses arguments, the command's name first (empty for a program that is a
+// single command); prints the command's help and returns ExitDone for
 // --help, prints the problem and returns ExitUsage for bad options, and
 // otherwise runs body, turning its exceptions into messages and exit codes.
 int runCommand(QCommandLineParser& parser, const QStringList& arguments, const std::function<int()>& body);
