@@ -12,6 +12,7 @@
 
 #include "decimalseparator.h"
 #include "errors.h"
+#include "imagesamples.h"
 #include "numberformat.h"
 #include "tabletgeometry.h"
 #include "errorboxrules.h"
@@ -31,12 +32,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
     }
 };
-
-// A view of an image already converted to Format_BGR888; it must outlive the view.
-BgrView bgrViewOf(const QImage& bgr)
-{
-    return BgrView{bgr.constBits(), bgr.width(), bgr.height(), bgr.bytesPerLine()};
-}
 
 } // namespace
 
@@ -222,9 +217,7 @@ void TForm1::train(std::int32_t target)
 
 void TForm1::SampleImage()
 {
-    // The working copy in 24-bit blue-green-red; the tablet is not changed.
-    const QImage copy = Image1->image().convertToFormat(QImage::Format_BGR888);
-    Samples = SampleGrid(bgrViewOf(copy));
+    Samples = samplesOf(Image1->image());
 }
 
 void TForm1::readDecimalSeparator()
