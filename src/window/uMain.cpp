@@ -140,26 +140,24 @@ void TForm1::FormDestroy()
     });
 }
 
+TDrawing::operator bool() const
+{
+    return form->Image1->drawing();
+}
+
 void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
 {
-    guarded([&] {
-        Drawing = true;
-        Image1->setPenColor(button == Qt::RightButton ? Qt::white : Qt::black);
-        Image1->moveTo(QPoint(x, y));
-    });
+    guarded([&] { Image1->penDown(button, QPoint(x, y)); });
 }
 
 void TForm1::Image1MouseMove(int x, int y)
 {
-    guarded([&] {
-        if (Drawing)
-            Image1->lineTo(QPoint(x, y));
-    });
+    guarded([&] { Image1->penMove(QPoint(x, y)); });
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton, int, int)
 {
-    guarded([&] { Drawing = false; });
+    guarded([&] { Image1->penUp(); });
 }
 
 void TForm1::Button1Click()

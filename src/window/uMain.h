@@ -20,6 +20,7 @@
 #include "ui_uMain.h"
 
 class QMenu;
+class TForm1;
 
 // The open window's bank: neuron n answers for digit n and keeps its weights
 // in the file weightFileName(n) of the current directory. FormCreate makes
@@ -32,6 +33,14 @@ struct TNeyrons {
 };
 extern const TNeyrons Neyrons;
 
+// Drawing reads as true from a button press on the tablet to a button
+// release on it. The tablet keeps that state with its stroke; the form's
+// field only reads it.
+struct TDrawing {
+    const TForm1* form;
+    operator bool() const;
+};
+
 class TForm1 : public QWidget, public Ui_TForm1 {
     Q_OBJECT
 public:
@@ -43,8 +52,7 @@ public:
 
     // The popup menu of ListBox1 with MustBeOne1 and MustBeNotOne1.
     QMenu* PopupMenu1 = nullptr;
-    // True from a button press on the tablet to a button release on it.
-    bool Drawing = false;
+    const TDrawing Drawing{this};
     // The last sampling, column by column: Samples[j * 20 + k] is column j,
     // row k, each 0..10.
     TSamples Samples{};
@@ -59,7 +67,7 @@ public:
     // Every failed save is reported; the others are still saved.
     void FormDestroy();
 
-    // The tablet's mouse events, in tablet pixels.
+    // The tablet's mouse events, in tablet pixels: the tablet's stroke.
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Image1MouseMove(int x, int y);
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
