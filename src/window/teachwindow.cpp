@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "handlerguard.h"
 #include "messageboxes.h"
 #include "shippedknowninputs.h"
 #include "tablet.h"
@@ -81,16 +84,7 @@ TeachWindow::~TeachWindow() = default;
 template <class Body>
 void TeachWindow::guarded(Body&& body) noexcept
 {
-    // Nothing may unwind through Qt's event loop: every handler ends here.
-    try {
-        body();
-    } catch (const std::exception& error) {
-        tablet_->releaseCapture();
-        tablet_->penUp();
-        showErrorBox(*boxes_, error.what());
-    } catch (...) {
-        showErrorBox(*boxes_, "Unknown error");
-    }
+    runGuarded(*boxes_, *tablet_, std::forward<Body>(body));
 }
 
 int TeachWindow::digitAsked() const

@@ -1,7 +1,7 @@
 #include "uMain.h"
 
-#include <algorithm>
-#include <exception>
+#include <utility>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -12,10 +12,10 @@
 
 #include "decimalseparator.h"
 #include "errors.h"
+#include "handlerguard.h"
 #include "imagesamples.h"
 #include "numberformat.h"
 #include "tabletgeometry.h"
-#include "errorboxrules.h"
 #include "weightfolder.h"
 
 std::unique_ptr<NeuronBank> Bank;
@@ -81,33 +81,7 @@ TForm1::~TForm1()
 template <class Body>
 void TForm1::guarded(Body&& body) noexcept
 {
-    // The one boundary between the handlers and Qt: nothing may unwind
-    // through Qt's event loop.
-    try {
-        body();
-    } catch (const std::exception& error) {
-        reportErrors({error.what()});
-    } catch (...) {
-        reportErrors({"Unknown error"});
-    }
-}
-
-void TForm1::reportErrors(const std::vector<std::string>& messages) noexcept
-{
-    if (messages.empty())
-        return;
-    try {
-        // The standard error display releases any mouse capture first.
-        Image1->releaseCapture();
-        // One box for all: each message but the last gets its full stop here,
-        // the last one from the error display's own rule.
-        std::string text;
-        for (std::size_t i = 0; i + 1 < messages.size(); ++i)
-            text += errorBoxText(messages[i]) + '\n';
-        text += messages.back();
-        showErrorBox(*boxes_, text);
-    } catch (...) {
-    }
+    runGuarded(*boxes_, *Image1, std::forward<Body>(body));
 }
 
 void TForm1::FormCreate()
@@ -125,7 +99,7 @@ void TForm1::FormCreate()
         Image1->fillWithBrush();
         Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
-        reportErrors(loaded.failures);
+        reportErrors(*boxes_, *Image1, loaded.failures);
     });
 }
 
@@ -136,7 +110,7 @@ void TForm1::FormDestroy()
             return;
         const std::vector<std::string> failures = WeightFolder(".").save(*Bank);
         Bank.reset();
-        reportErrors(failures);
+        reportErrors(*boxes_, *Image1, failures);
     });
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // The recogniser's main window TForm1 with the neuron bank's life, the grid
 // sampler, the commands and the tablet's handlers. Every handler runs inside
-// one guard that shows an error in the error box, so no exception reaches
-// Qt's event loop.
+// the windows' one guard (handlerguard.h), so no exception reaches Qt's event
+// loop.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <QWidget>
 
@@ -97,7 +95,6 @@ protected:
 private:
     template <class Body>
     void guarded(Body&& body) noexcept;
-    void reportErrors(const std::vector<std::string>& messages) noexcept;
     void train(std::int32_t target);
     void readDecimalSeparator();
     void showPopupMenu(const QPoint& position);
