@@ -68,7 +68,7 @@ public:
     // wherever the pointer is.
     bool hasCapture() const { return leftCapture_; }
 
-    // Ends the left-button capture (the error display does this first).
+    // Ends the left-button capture (the handler guard does, before its box).
     void releaseCapture() { leftCapture_ = false; }
 
 signals:
