@@ -1,7 +1,7 @@
 #include "uMain.h"
 
-#include <algorithm>
-#include <exception>
+#include <utility>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -12,9 +12,10 @@
 
 #include "decimalseparator.h"
 #include "errors.h"
+#include "handlerguard.h"
+#include "imagesamples.h"
 #include "numberformat.h"
 #include "tabletgeometry.h"
-#include "errorboxrules.h"
 #include "weightfolder.h"
 
 std::unique_ptr<NeuronBank> Bank;
@@ -31,12 +32,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
     }
 };
-
-// A view of an image already converted to Format_BGR888; it must outlive the view.
-BgrView bgrViewOf(const QImage& bgr)
-{
-    return BgrView{bgr.constBits(), bgr.width(), bgr.height(), bgr.bytesPerLine()};
-}
 
 } // namespace
 
@@ -86,33 +81,7 @@ TForm1::~TForm1()
 template <class Body>
 void TForm1::guarded(Body&& body) noexcept
 {
-    // The one boundary between the handlers and Qt: nothing may unwind
-    // through Qt's event loop.
-    try {
-        body();
-    } catch (const std::exception& error) {
-        reportErrors({error.what()});
-    } catch (...) {
-        reportErrors({"Unknown error"});
-    }
-}
-
-void TForm1::reportErrors(const std::vector<std::string>& messages) noexcept
-{
-    if (messages.empty())
-        return;
-    try {
-        // The standard error display releases any mouse capture first.
-        Image1->releaseCapture();
-        // One box for all: each message but the last gets its full stop here,
-        // the last one from the error display's own rule.
-        std::string text;
-        for (std::size_t i = 0; i + 1 < messages.size(); ++i)
-            text += errorBoxText(messages[i]) + '\n';
-        text += messages.back();
-        showErrorBox(*boxes_, text);
-    } catch (...) {
-    }
+    runGuarded(*boxes_, *Image1, std::forward<Body>(body));
 }
 
 void TForm1::FormCreate()
@@ -130,7 +99,7 @@ void TForm1::FormCreate()
         Image1->fillWithBrush();
         Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
-        reportErrors(loaded.failures);
+        reportErrors(*boxes_, *Image1, loaded.failures);
     });
 }
 
@@ -141,30 +110,28 @@ void TForm1::FormDestroy()
             return;
         const std::vector<std::string> failures = WeightFolder(".").save(*Bank);
         Bank.reset();
-        reportErrors(failures);
+        reportErrors(*boxes_, *Image1, failures);
     });
+}
+
+TDrawing::operator bool() const
+{
+    return form->Image1->drawing();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
 {
-    guarded([&] {
-        Drawing = true;
-        Image1->setPenColor(button == Qt::RightButton ? Qt::white : Qt::black);
-        Image1->moveTo(QPoint(x, y));
-    });
+    guarded([&] { Image1->penDown(button, QPoint(x, y)); });
 }
 
 void TForm1::Image1MouseMove(int x, int y)
 {
-    guarded([&] {
-        if (Drawing)
-            Image1->lineTo(QPoint(x, y));
-    });
+    guarded([&] { Image1->penMove(QPoint(x, y)); });
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton, int, int)
 {
-    guarded([&] { Drawing = false; });
+    guarded([&] { Image1->penUp(); });
 }
 
 void TForm1::Button1Click()
@@ -222,9 +189,7 @@ void TForm1::train(std::int32_t target)
 
 void TForm1::SampleImage()
 {
-    // The working copy in 24-bit blue-green-red; the tablet is not changed.
-    const QImage copy = Image1->image().convertToFormat(QImage::Format_BGR888);
-    Samples = SampleGrid(bgrViewOf(copy));
+    Samples = samplesOf(Image1->image());
 }
 
 void TForm1::readDecimalSeparator()

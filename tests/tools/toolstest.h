@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "digitimage.h"
+#include "imagesamples.h"
 #include "tabletimage.h"
 #include "tempdir.h"
 

@@ -8,6 +8,7 @@
 #include "decimalseparator.h"
 #include "digitimage.h"
 #include "imagefolder.h"
+#include "imagesamples.h"
 #include "recognition.h"
 #include "rendering.h"
 #include "weightfolder.h"
@@ -24,7 +25,7 @@ TSamples samplesOfImage(const QString& path)
         throw DataError("Cannot read the image \"" + path.toStdString() + "\": " +
                         (QFileInfo(path).exists() ? reader.errorString().toStdString() : std::string("no such file")));
     if (image.width() == TabletImage::width && image.height() == TabletImage::height)
-        return sampleBitmap(onWhitePaper(image));
+        return samplesOf(onWhitePaper(image));
     return sampleTablet(renderFitted(digitFromImage(image)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imagesamples.h"
 #include "progress.h"
 #include "rendering.h"
 #include "tabletimage.h"
@@ -42,7 +43,7 @@ TSamples sampleAsItIs(const DigitImage& image)
         for (int x = 0; x < image.width; ++x)
             row[x] = uchar(255 - image.at(x, y));
     }
-    return sampleBitmap(grey);
+    return samplesOf(grey);
 }
 
 } // namespace

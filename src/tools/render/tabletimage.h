@@ -26,8 +26,3 @@ QImage toQImage(const TabletImage& tablet);
 
 // The 400 cell values the window's sampler gives for this tablet.
 TSamples sampleTablet(const TabletImage& tablet);
-
-// The 400 cell values the window's sampler gives for image taken as the
-// tablet's bitmap, converted to 24 bits per pixel. Throws SamplerError for an
-// image narrower or lower than 20 pixels.
-TSamples sampleBitmap(const QImage& image);

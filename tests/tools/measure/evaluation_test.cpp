@@ -31,7 +31,7 @@ QImage drawingAnswered(int digit)
 
 TSamples samplesAnswered(int digit)
 {
-    return sampleBitmap(drawingAnswered(digit));
+    return samplesOf(drawingAnswered(digit));
 }
 
 // {digit drawn, digit whose cell is inked (-1: blank)}: three right, a 2

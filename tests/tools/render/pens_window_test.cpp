@@ -47,7 +47,7 @@ TSamples windowCells(const Stroke& stroke)
     tablet.setPenWidth(TabletPenWidth);
     tablet.moveTo(stroke.from);
     tablet.lineTo(stroke.to);
-    return sampleBitmap(tablet.image());
+    return samplesOf(tablet.image());
 }
 
 TSamples trainerCells(const Stroke& stroke)

@@ -51,7 +51,7 @@ TEST(Rendering, fitted_tabletSizedPicture_keptPixelForPixel)
     EXPECT_EQ(toQImage(tablet), picture);
     // The sampler then sees exactly the two blocks: the first fills cell (3, 5).
     EXPECT_EQ(sampleTablet(tablet)[3 * 20 + 5], 0);
-    EXPECT_EQ(sampleTablet(tablet), sampleBitmap(picture));
+    EXPECT_EQ(sampleTablet(tablet), samplesOf(picture));
 }
 
 TEST(Rendering, fitted_smallImage_inkBoxScaledToFillAndCentred)

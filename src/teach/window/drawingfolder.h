@@ -10,10 +10,6 @@
 
 #include "adapt.h"
 
-// The 400 cell values the sampler gives for image (any format, 20 pixels
-// wide and high or more). Throws SamplerError for a smaller one.
-TSamples cellsOf(const QImage& image);
-
 // True if image has a pixel that is not pure white.
 bool hasInk(const QImage& image);
 

@@ -38,8 +38,6 @@ public:
     int digitAsked() const;
 
 private:
-    void startDrawing(Qt::MouseButton button, int x, int y);
-    void continueDrawing(int x, int y);
     void nextClick();
     void redoClick();
     void doneClick();
@@ -53,7 +51,6 @@ private:
     int perDigit_;
     int made_ = 0;            // drawings made in this window
     QStringList savedPaths_;  // in the order made, for Redo
-    bool drawing_ = false;
     std::unique_ptr<MessageBoxes> boxes_;
     Tablet* tablet_;
     QLabel* prompt_;

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "handlerguard.h"
 #include "messageboxes.h"
 #include "shippedknowninputs.h"
 #include "tablet.h"
@@ -58,9 +61,13 @@ TeachWindow::TeachWindow(const QString& folder, int perDigit, std::unique_ptr<Me
     column->addWidget(result_);
     result_->setMinimumWidth(260);
 
-    connect(tablet_, &Tablet::mouseDown, this, &TeachWindow::startDrawing);
-    connect(tablet_, &Tablet::mouseMove, this, &TeachWindow::continueDrawing);
-    connect(tablet_, &Tablet::mouseUp, this, [this] { drawing_ = false; });
+    connect(tablet_, &Tablet::mouseDown, this, [this](Qt::MouseButton button, int x, int y) {
+        guarded([&] { tablet_->penDown(button, QPoint(x, y)); });
+    });
+    connect(tablet_, &Tablet::mouseMove, this, [this](int x, int y) {
+        guarded([&] { tablet_->penMove(QPoint(x, y)); });
+    });
+    connect(tablet_, &Tablet::mouseUp, this, [this] { guarded([&] { tablet_->penUp(); }); });
     connect(next_, &QPushButton::clicked, this, &TeachWindow::nextClick);
     connect(redo_, &QPushButton::clicked, this, &TeachWindow::redoClick);
     connect(done_, &QPushButton::clicked, this, &TeachWindow::doneClick);
@@ -77,16 +84,7 @@ TeachWindow::~TeachWindow() = default;
 template <class Body>
 void TeachWindow::guarded(Body&& body) noexcept
 {
-    // Nothing may unwind through Qt's event loop: every handler ends here.
-    try {
-        body();
-    } catch (const std::exception& error) {
-        tablet_->releaseCapture();
-        drawing_ = false;
-        showErrorBox(*boxes_, error.what());
-    } catch (...) {
-        showErrorBox(*boxes_, "Unknown error");
-    }
+    runGuarded(*boxes_, *tablet_, std::forward<Body>(body));
 }
 
 int TeachWindow::digitAsked() const
@@ -104,23 +102,6 @@ QString TeachWindow::prompt() const
 QString TeachWindow::result() const
 {
     return result_->text();
-}
-
-void TeachWindow::startDrawing(Qt::MouseButton button, int x, int y)
-{
-    guarded([&] {
-        drawing_ = true;
-        tablet_->setPenColor(button == Qt::RightButton ? Qt::white : Qt::black);
-        tablet_->moveTo(QPoint(x, y));
-    });
-}
-
-void TeachWindow::continueDrawing(int x, int y)
-{
-    guarded([&] {
-        if (drawing_)
-            tablet_->lineTo(QPoint(x, y));
-    });
 }
 
 void TeachWindow::keepDrawing()

@@ -5,7 +5,7 @@
 
 #include "errors.h"
 #include "fileio.h"
-#include "sampler.h"
+#include "imagesamples.h"
 #include "tabletgeometry.h"
 
 namespace {
@@ -21,17 +21,6 @@ QStringList pngsIn(const QDir& folder)
 }
 
 } // namespace
-
-TSamples cellsOf(const QImage& image)
-{
-    const QImage copy = image.convertToFormat(QImage::Format_BGR888);
-    BgrView view;
-    view.bits = copy.constBits();
-    view.width = copy.width();
-    view.height = copy.height();
-    view.bytesPerLine = copy.bytesPerLine();
-    return SampleGrid(view);
-}
 
 bool hasInk(const QImage& image)
 {
@@ -78,7 +67,7 @@ std::vector<Drawing> DrawingFolder::readAll(int* skipped) const
                 ++left;
                 continue;
             }
-            drawings.push_back({cellsOf(image), digit});
+            drawings.push_back({samplesOf(image), digit});
         }
     }
     if (skipped)

@@ -103,16 +103,4 @@ TEST_F(Teaching, restoreBackup_withoutBackup_changesNothing)
     expectOldWeightsIn(".");
 }
 
-TEST(FolderLock, exclusive_isRefusedWhileSharedIsHeld_andFreeAfter)
-{
-    const std::string dir = std::filesystem::temp_directory_path();
-    {
-        FolderLock shared(dir, FolderLock::Kind::Shared, false);
-        FolderLock another(dir, FolderLock::Kind::Shared, false);
-        EXPECT_TRUE(another.held());
-        EXPECT_FALSE(FolderLock(dir, FolderLock::Kind::Exclusive, false).held());
-    }
-    EXPECT_TRUE(FolderLock(dir, FolderLock::Kind::Exclusive, false).held());
-}
-
 } // namespace

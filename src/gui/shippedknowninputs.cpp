@@ -3,11 +3,19 @@
 #include <QFile>
 
 #include "errors.h"
+#include "knowninputs.h"
+
+// At global scope, where the resource's initialiser is declared.
+static void initialiseResource()
+{
+    Q_INIT_RESOURCE(knowninputs);
+}
 
 namespace {
 
 KnownInputs readCompiledIn()
 {
+    initialiseResource();
     const QString name = QStringLiteral(":/shipped/known-inputs.bin");
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
