@@ -1,0 +1,57 @@
+#pragma once
+// Where a drawing's ink lies, whether the weights read it well there, and
+// the move that puts it where they do. The guide, its Fit command and the
+// trainer all measure a drawing by these rules.
+
+#include "sampler.h"
+#include "tabletgeometry.h"
+
+// The bounding box of a drawing's ink pixels, in pixels: right and bottom
+// are one past the last inked column and row. Empty when there is no ink.
+struct InkBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    double centreX() const { return (left + right) / 2.0; }
+    double centreY() const { return (top + bottom) / 2.0; }
+};
+
+// The ink of bitmap: every pixel the sampler does not count as white, that
+// is whose blue byte is below 255.
+InkBox inkBoxOf(const BgrView& bitmap);
+
+// What is amiss with ink against band; nothing for ink inside it, and for
+// no ink at all.
+struct BandCheck {
+    bool small = false;     // lower than band.leastHeight
+    bool large = false;     // higher than band.greatestHeight
+    bool offCentre = false; // its middle further from the guide's middle than the band allows
+    bool inside() const { return !small && !large && !offCentre; }
+};
+BandCheck checkInk(const InkBox& ink, const InkBand& band = ReadWellBand);
+
+// Fit's move of a drawing's path: each point (x, y) goes to
+// (x * scale + dx, y * scale + dy); the pen keeps its width.
+struct FitMove {
+    double scale = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+
+    bool isIdentity() const { return scale == 1.0 && dx == 0.0 && dy == 0.0; }
+    double x(double x0) const { return x0 * scale + dx; }
+    double y(double y0) const { return y0 * scale + dy; }
+};
+
+// The move that redraws ink drawn with a round pen penWidth pixels wide so
+// that it is band.middleHeight() high, or narrower where the guide's width
+// would not hold it, with its middle on the guide's middle. The pen's width
+// does not scale, so the path scales by the ratio of the heights less
+// penWidth. A dot (a path under a pixel either way) only moves. Ink already
+// within a pixel or two of that size and place, and no ink at all, give the
+// identity, so fitting a fitted drawing changes nothing.
+FitMove fitIntoBand(const InkBox& ink, double penWidth, const InkBand& band = ReadWellBand);
