@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "desktopidentity.h"
+#include "fitsetting.h"
 #include "folderlock.h"
 #include "infooptions.h"
 #include "uMain.h"
@@ -18,8 +19,14 @@ const char usage[] =
     "Installed, it is started by the launcher \"ormiquent\", which gives each user\n"
     "a working folder of their own with the default weights in it.\n"
     "\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "On the tablet, F fits the drawing into the guide and Ctrl+Z undoes that;\n"
+    "Shift+F turns the automatic fit on or off.\n"
+    "\n"
+    "  --auto-fit     fit every drawing into the guide before Response, from now\n"
+    "                 on (remembered, as Shift+F is)\n"
+    "  --no-auto-fit  read drawings as they are drawn, from now on (the default)\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
 
 } // namespace
 
@@ -33,7 +40,12 @@ int main(int argc, char* argv[])
     // folder meanwhile would be undone by that save. A teaching that is
     // replacing them right now is waited for, so Form1 loads the new ones.
     FolderLock running(".", FolderLock::Kind::Shared, true);
+    // Asked for on the command line, or by Shift+F in an earlier run.
+    if (const std::optional<bool> choice = autoFitOption(argc, argv))
+        storeAutoFit(*choice);
     TForm1 Form1;  // FormCreate runs here, before the window is shown
+    Form1.setAutoFit(storedAutoFit());
+    QObject::connect(&Form1, &TForm1::autoFitToggled, &storeAutoFit);
     QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     Form1.show();

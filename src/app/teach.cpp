@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "desktopidentity.h"
+#include "fitsetting.h"
 #include "infooptions.h"
 #include "teaching.h"
 #include "teachwindow.h"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setDesktopIdentity();
     TeachWindow window;
+    // With the recogniser fitting every drawing, teaching learns fitted ones.
+    window.setAutoFit(storedAutoFit());
     window.show();
     return app.exec();
 }

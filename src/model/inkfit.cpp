@@ -74,3 +74,19 @@ FitMove fitIntoBand(const InkBox& ink, double penWidth, const InkBand& band)
     // The ink's middle goes to the guide's middle.
     return FitMove{scale, GuideCentreX - ink.centreX() * scale, GuideCentreY - ink.centreY() * scale};
 }
+
+FitMove fitDrawing(const InkBox& ink, const std::function<InkBox(const FitMove&)>& inkAfter, double penWidth,
+                   const InkBand& band)
+{
+    constexpr int rounds = 6;
+    FitMove total;
+    InkBox now = ink;
+    for (int round = 0; round < rounds; ++round) {
+        const FitMove step = fitIntoBand(now, penWidth, band);
+        if (step.isIdentity())
+            break;
+        total = total.then(step);
+        now = inkAfter(total);
+    }
+    return total;
+}

@@ -3,6 +3,8 @@
 // the move that puts it where they do. The guide, its Fit command and the
 // trainer all measure a drawing by these rules.
 
+#include <functional>
+
 #include "sampler.h"
 #include "tabletgeometry.h"
 
@@ -45,6 +47,11 @@ struct FitMove {
     bool isIdentity() const { return scale == 1.0 && dx == 0.0 && dy == 0.0; }
     double x(double x0) const { return x0 * scale + dx; }
     double y(double y0) const { return y0 * scale + dy; }
+    // This move, then next.
+    FitMove then(const FitMove& next) const
+    {
+        return FitMove{scale * next.scale, dx * next.scale + next.dx, dy * next.scale + next.dy};
+    }
 };
 
 // The move that redraws ink drawn with a round pen penWidth pixels wide so
@@ -55,3 +62,14 @@ struct FitMove {
 // within a pixel or two of that size and place, and no ink at all, give the
 // identity, so fitting a fitted drawing changes nothing.
 FitMove fitIntoBand(const InkBox& ink, double penWidth, const InkBand& band = ReadWellBand);
+
+// Fit as a drawing needs it: the move of the whole drawing, whose ink now is
+// ink, and inkAfter(move) the ink the drawing leaves once redrawn moved so.
+// Where the tablet's edges cut a drawing its ink is not the path grown by
+// the pen, and the parts cut off stay off, so one step of fitIntoBand may
+// fall short: each round redraws, measures and corrects, until fitIntoBand
+// leaves the ink where it is (at most six rounds). The last call of
+// inkAfter, if any, was with the move returned; none is made when the ink
+// already sits in the band's middle.
+FitMove fitDrawing(const InkBox& ink, const std::function<InkBox(const FitMove&)>& inkAfter, double penWidth,
+                   const InkBand& band = ReadWellBand);

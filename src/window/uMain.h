@@ -17,6 +17,7 @@
 #include "uNeuro.h"
 #include "ui_uMain.h"
 
+class QAction;
 class QMenu;
 class TForm1;
 
@@ -79,6 +80,17 @@ public:
     // Samples from the tablet's bitmap, by the model's SampleGrid.
     void SampleImage();
 
+    // Fit (key F): the drawing redrawn moved into the guide. Its undo
+    // (Ctrl+Z) puts the drawing back as it was. Neither takes a key the
+    // answer line is typing.
+    void fitDrawing();
+    void undoFit();
+    // The automatic fit: when on, Response fits the drawing first. Off
+    // until asked for; Shift+F turns it on and off and says so on the tablet.
+    bool autoFit() const { return autoFit_; }
+    void setAutoFit(bool on);
+    void toggleAutoFit();
+
     // The decimal separator of the output lines (UTF-8), from locale().
     const std::string& decimalSeparator() const { return decimalSeparator_; }
     // The most repetitions one training command runs before it gives up.
@@ -87,6 +99,8 @@ public:
 signals:
     // The user has closed the window: the program's loop should end.
     void closed();
+    // The user turned the automatic fit on or off (setAutoFit says nothing).
+    void autoFitToggled(bool on);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -98,9 +112,12 @@ private:
     void train(std::int32_t target);
     void readDecimalSeparator();
     void showPopupMenu(const QPoint& position);
+    void addDrawingKeys();
+    void adviseOnTablet();
 
     std::unique_ptr<MessageBoxes> ownBoxes_;
     MessageBoxes* boxes_ = nullptr;
     std::string decimalSeparator_ = ".";
     std::int64_t trainingBound_ = DefaultTrainingBound;
+    bool autoFit_ = false;
 };

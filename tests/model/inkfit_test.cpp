@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,14 +26,25 @@ struct Bitmap {
     std::vector<std::uint8_t> bits;
 };
 
-// The ink of a path whose box is ink less the pen, once moved: the moved
-// path's box grown by the pen's radius, out to whole pixels.
-InkBox moved(const InkBox& ink, const FitMove& move)
-{
-    const double r = pen / 2;
-    return InkBox{int(std::floor(move.x(ink.left + r) - r)), int(std::floor(move.y(ink.top + r) - r)),
-                  int(std::ceil(move.x(ink.right - r) + r)), int(std::ceil(move.y(ink.bottom - r) + r))};
-}
+// A drawing as the tablet holds it, in the terms ink is measured in: its
+// path's box, drawn with the round pen, cut by the tablet's edges as they
+// were when it was drawn (moved with it), and by the tablet's edges now.
+struct PathDrawing {
+    double left, top, right, bottom; // the path's box
+
+    InkBox ink(const FitMove& move = FitMove{}) const
+    {
+        const double r = pen / 2;
+        const double l = std::max({move.x(left) - r, move.x(0), 0.0});
+        const double t = std::max({move.y(top) - r, move.y(0), 0.0});
+        const double rr = std::min({move.x(right) + r, move.x(TabletWidth), double(TabletWidth)});
+        const double b = std::min({move.y(bottom) + r, move.y(TabletHeight), double(TabletHeight)});
+        if (rr <= l || b <= t)
+            return InkBox{};
+        // Pixels whose middles the ink covers.
+        return InkBox{int(std::round(l)), int(std::round(t)), int(std::round(rr)), int(std::round(b))};
+    }
+};
 
 } // namespace
 
@@ -58,6 +70,8 @@ struct CheckCase {
     InkBox ink;
     bool small, large, offCentre;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class BandCheckTest : public testing::TestWithParam<CheckCase> {};
 
@@ -90,54 +104,72 @@ INSTANTIATE_TEST_SUITE_P(Ink, BandCheckTest, testing::Values(
 
 struct FitCase {
     const char* name;
-    InkBox ink;
-    double scale; // expected; 0 for "whatever brings it to the band's middle"
+    PathDrawing drawing;
+    enum Size { ByHeight, ByWidth, Kept } size; // what sets its size: the band's middle, the guide's width, or nothing (a dot)
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FitTest : public testing::TestWithParam<FitCase> {};
 
 TEST_P(FitTest, putsTheInkInTheBandsMiddle_andAFittedDrawingStays)
 {
     const FitCase& c = GetParam();
-    const FitMove move = fitIntoBand(c.ink, pen);
-    if (c.scale != 0.0) {
-        EXPECT_DOUBLE_EQ(move.scale, c.scale);
+    const PathDrawing& drawing = c.drawing;
+    int redrawn = 0;
+    const FitMove move = fitDrawing(drawing.ink(), [&](const FitMove& m) {
+        ++redrawn;
+        return drawing.ink(m);
+    }, pen);
+    EXPECT_GE(redrawn, 1);
+    // Only the path scales, so a dot keeps its size.
+    if (drawing.bottom == drawing.top && drawing.right == drawing.left) {
+        EXPECT_EQ(move.scale, 1.0);
     }
-    const InkBox after = moved(c.ink, move);
-    // Centred on the guide's middle, to the pixel the rounding allows.
+    const InkBox after = drawing.ink(move);
     EXPECT_NEAR(after.centreX(), GuideCentreX, 1.0);
     EXPECT_NEAR(after.centreY(), GuideCentreY, 1.0);
-    // As high as the band's middle, unless the guide's width holds it lower
-    // or it is a dot.
     const double guideWidth = GuideRight - GuideLeft;
-    if (c.ink.height() - pen >= 1.0 && after.width() < guideWidth - 1.0) {
-        EXPECT_NEAR(after.height(), ReadWellBand.middleHeight(), 1.5);
+    if (c.size == FitCase::ByHeight) {
+        EXPECT_NEAR(after.height(), ReadWellBand.middleHeight(), 2.0);
         EXPECT_TRUE(checkInk(after).inside());
+    } else if (c.size == FitCase::ByWidth) {
+        EXPECT_NEAR(after.width(), guideWidth, 2.0);
     }
-    EXPECT_LE(after.width(), guideWidth + 1);
+    EXPECT_LE(after.width(), guideWidth + 2);
     EXPECT_FALSE(checkInk(after).offCentre);
 
-    // Fit again: nothing moves.
-    const FitMove again = fitIntoBand(after, pen);
-    EXPECT_TRUE(again.isIdentity()) << again.scale << " " << again.dx << " " << again.dy;
+    // Fit again: nothing moves, nothing is redrawn.
+    EXPECT_TRUE(fitIntoBand(after, pen).isIdentity());
+    redrawn = 0;
+    EXPECT_TRUE(fitDrawing(after, [&](const FitMove&) { return ++redrawn, after; }, pen).isIdentity());
+    EXPECT_EQ(redrawn, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ink, FitTest, testing::Values(
-    // A small digit in the middle: the path grows, the pen does not.
-    FitCase{"small",            {40, 55, 80, 105},   (ReadWellBand.middleHeight() - pen) / (50 - pen)},
-    FitCase{"smallInACorner",   {0, 0, 36, 46},      0},
-    FitCase{"large",            {5, 2, 115, 158},    0},
-    FitCase{"offCentreRight",   {50, 20, 118, 142},  0},
-    // Cut off by the tablet's edges all round: the visible ink is what counts.
-    FitCase{"touchingAllEdges", {0, 0, 120, 160},    (ReadWellBand.middleHeight() - pen) / (160 - pen)},
+    FitCase{"smallInTheMiddle",   {50, 65, 70, 95},     FitCase::ByHeight},
+    FitCase{"smallInACorner",     {8, 8, 28, 38},       FitCase::ByHeight},
+    FitCase{"large",              {12, 9, 108, 151},    FitCase::ByHeight},
+    FitCase{"offCentreRight",     {80, 30, 112, 134},   FitCase::ByHeight},
+    // Drawn past every edge: the tablet cut the ink, and the cut stays.
+    FitCase{"pastEveryEdge",      {-10, -20, 130, 185}, FitCase::ByHeight},
+    FitCase{"pastTheBottom",      {40, 60, 80, 230},    FitCase::ByHeight},
     // Wide and low: the guide's width, not the band's height, sets the size.
-    FitCase{"wide",             {2, 60, 118, 100},   (GuideRight - GuideLeft - pen) / (116 - pen)},
+    FitCase{"wide",               {4, 60, 116, 100},    FitCase::ByWidth},
     // A tall thin 1: only the height counts.
-    FitCase{"thinOne",          {70, 40, 86, 120},   (ReadWellBand.middleHeight() - pen) / (80 - pen)},
+    FitCase{"thinOne",            {78, 48, 78, 112},    FitCase::ByHeight},
     // A dot: nothing to scale, it only moves.
-    FitCase{"dot",              {4, 130, 20, 146},   1.0},
-    FitCase{"dotAtTheMiddle",   {52, 72, 68, 88},    1.0}),
+    FitCase{"dot",                {12, 138, 12, 138},   FitCase::Kept}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST(Fit, movesCompose)
+{
+    const FitMove first{2.0, 10.0, -4.0};
+    const FitMove second{0.5, 3.0, 7.0};
+    const FitMove both = first.then(second);
+    EXPECT_DOUBLE_EQ(both.x(5.0), second.x(first.x(5.0)));
+    EXPECT_DOUBLE_EQ(both.y(-3.0), second.y(first.y(-3.0)));
+}
 
 TEST(Fit, alreadyFittedOrBlank_isIdentity)
 {

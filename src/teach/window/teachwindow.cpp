@@ -76,7 +76,16 @@ TeachWindow::TeachWindow(const QString& folder, int perDigit, std::unique_ptr<Me
     tablet_->fillWithBrush();
     // The recogniser's pen: the weights know digits drawn with it.
     tablet_->setPenWidth(TabletPenWidth);
+    setAutoFit(false);
     showState();
+}
+
+void TeachWindow::setAutoFit(bool on)
+{
+    autoFit_ = on;
+    // The guide says where the weights read well; teaching learns the hand
+    // as it is, unless Response fits it.
+    tablet_->setAdvice(on ? tr("fitted into the box when kept") : tr("taught as drawn"));
 }
 
 TeachWindow::~TeachWindow() = default;
@@ -109,6 +118,8 @@ void TeachWindow::keepDrawing()
     const int digit = digitAsked();
     if (digit < 0 || !hasInk(tablet_->image()))
         return;
+    if (autoFit_)
+        tablet_->fit();
     savedPaths_ << folder_.save(digit, tablet_->image());
     ++made_;
     tablet_->fillWithBrush();

@@ -37,6 +37,12 @@ public:
     // The digit asked for now, or -1 when every drawing has been made.
     int digitAsked() const;
 
+    // When on (the recogniser's automatic fit is), each drawing is fitted
+    // into the guide as it is kept, as Response would read it; otherwise it
+    // is kept as drawn. Off at first.
+    void setAutoFit(bool on);
+    bool autoFit() const { return autoFit_; }
+
 private:
     void nextClick();
     void redoClick();
@@ -50,6 +56,7 @@ private:
     DrawingFolder folder_;
     int perDigit_;
     int made_ = 0;            // drawings made in this window
+    bool autoFit_ = false;
     QStringList savedPaths_;  // in the order made, for Redo
     std::unique_ptr<MessageBoxes> boxes_;
     Tablet* tablet_;

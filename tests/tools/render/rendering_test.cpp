@@ -11,14 +11,14 @@
 
 namespace {
 
-struct InkBox {
+struct InkExtent {
     int left = TabletImage::width, top = TabletImage::height, right = -1, bottom = -1;
     long pixels = 0;
 };
 
-InkBox inkBoxOf(const TabletImage& tablet)
+InkExtent inkExtentOf(const TabletImage& tablet)
 {
-    InkBox box;
+    InkExtent box;
     for (int y = 0; y < TabletImage::height; ++y)
         for (int x = 0; x < TabletImage::width; ++x)
             if (tablet.at(x, y)) {
@@ -59,7 +59,7 @@ TEST(Rendering, fitted_smallImage_inkBoxScaledToFillAndCentred)
     // A 5 x 10 block of ink in a 28 x 28 image: scaled by 12 to 60 x 120,
     // centred on the 120 x 160 tablet.
     const TabletImage tablet = renderFitted(inkRectangle(28, 28, QRect(3, 9, 5, 10)));
-    const InkBox box = inkBoxOf(tablet);
+    const InkExtent box = inkExtentOf(tablet);
     EXPECT_EQ(box.left, 30);
     EXPECT_EQ(box.right, 89);
     EXPECT_EQ(box.top, 20);
@@ -74,7 +74,7 @@ TEST(Rendering, fitted_greyBelowHalf_isPaper)
     DigitImage image = inkRectangle(28, 28, QRect(10, 4, 4, 20));
     for (std::uint8_t& level : image.ink)
         level = level ? 127 : 0;
-    EXPECT_EQ(inkBoxOf(renderFitted(image)).pixels, 0);
+    EXPECT_EQ(inkExtentOf(renderFitted(image)).pixels, 0);
 }
 
 TEST(Rendering, pictures_whiteInkOnBlack_isInverted)
@@ -97,7 +97,7 @@ TEST(Rendering, pen_straightLine_drawnSixteenPixelsWideAndCentred)
 {
     // A thick vertical bar thins to a vertical line, drawn again with the pen.
     const TabletImage tablet = renderWithPen(inkRectangle(28, 28, QRect(12, 4, 4, 20)), centredPlacement());
-    const InkBox box = inkBoxOf(tablet);
+    const InkExtent box = inkExtentOf(tablet);
     EXPECT_NEAR(box.right - box.left + 1, 16, 1);
     EXPECT_NEAR(box.bottom - box.top + 1, 100 + 16, 1);
     EXPECT_NEAR((box.left + box.right + 1) / 2.0, TabletImage::width / 2.0, 1.0);
@@ -112,14 +112,14 @@ TEST(Rendering, pen_placement_movesAndScalesTheDrawing)
     small.strokeHeight = 40;
     small.horizontalShift = 0.0; // as far left and as high as the pen allows
     small.verticalShift = 0.0;
-    const InkBox box = inkBoxOf(renderWithPen(bar, small));
+    const InkExtent box = inkExtentOf(renderWithPen(bar, small));
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.top, 0);
     EXPECT_NEAR(box.bottom - box.top + 1, 40 + 16, 1);
 
     Placement huge;
     huge.strokeHeight = 400; // cannot fit: shrunk to the tablet
-    const InkBox fitted = inkBoxOf(renderWithPen(bar, huge));
+    const InkExtent fitted = inkExtentOf(renderWithPen(bar, huge));
     EXPECT_GE(fitted.top, 0);
     EXPECT_LE(fitted.bottom, TabletImage::height - 1);
     EXPECT_GE(fitted.bottom - fitted.top + 1, TabletImage::height - 2);
@@ -128,7 +128,7 @@ TEST(Rendering, pen_placement_movesAndScalesTheDrawing)
 TEST(Rendering, pen_blankImage_givesBlankTablet)
 {
     const DigitImage blank = inkRectangle(28, 28, QRect());
-    EXPECT_EQ(inkBoxOf(renderWithPen(blank, centredPlacement())).pixels, 0);
+    EXPECT_EQ(inkExtentOf(renderWithPen(blank, centredPlacement())).pixels, 0);
     EXPECT_EQ(sampleTablet(renderWithPen(blank, centredPlacement())), sampleTablet(TabletImage{}));
 }
 
@@ -154,7 +154,7 @@ PenDigit penL()
 }
 
 // Ink pixels in the rows of the box's top and bottom quarters.
-std::pair<long, long> inkInTopAndBottomQuarters(const TabletImage& tablet, const InkBox& box)
+std::pair<long, long> inkInTopAndBottomQuarters(const TabletImage& tablet, const InkExtent& box)
 {
     long top = 0, bottom = 0;
     const int quarter = (box.bottom - box.top + 1) / 4;
@@ -174,7 +174,7 @@ TEST(Rendering, penDigit_guide_uprightCentredAndInkOfGuideHeight)
     SeededRandom random(3);
     for (int i = 0; i < 20; ++i) {
         const TabletImage tablet = drawPenPath(penPathOf(penL()), guidePlacement(random));
-        const InkBox box = inkBoxOf(tablet);
+        const InkExtent box = inkExtentOf(tablet);
         const int height = box.bottom - box.top + 1;
         EXPECT_GE(height, 110 - 1);
         EXPECT_LE(height, 140 + 1);
@@ -198,7 +198,7 @@ TEST(Rendering, drawingsOfOneHand_keepItsSizeAndPlace)
     SeededRandom random(5);
     double smallest = 1e9, largest = 0.0;
     for (int i = 0; i < 30; ++i) {
-        const InkBox box = inkBoxOf(drawPenPath(penPathOf(penL()), drawingOfHand(hand, random)));
+        const InkExtent box = inkExtentOf(drawPenPath(penPathOf(penL()), drawingOfHand(hand, random)));
         const double pathHeight = box.bottom - box.top + 1 - 16;
         smallest = std::min(smallest, pathHeight);
         largest = std::max(largest, pathHeight);
@@ -214,7 +214,7 @@ TEST(Rendering, penDigit_guidePath_pathOfGuideHeight)
 {
     SeededRandom random(4);
     for (int i = 0; i < 20; ++i) {
-        const InkBox box = inkBoxOf(drawPenPath(penPathOf(penL()), guidePathPlacement(random)));
+        const InkExtent box = inkExtentOf(drawPenPath(penPathOf(penL()), guidePathPlacement(random)));
         EXPECT_GE(box.bottom - box.top + 1, 110 + 16 - 1);
         EXPECT_LE(box.bottom - box.top + 1, 140 + 16 + 1);
     }
@@ -229,7 +229,7 @@ TEST(Rendering, penDigit_singlePointStroke_isADot)
     ASSERT_EQ(path.size(), 5u);
     EXPECT_EQ(path[3].ax, path[3].bx);
     EXPECT_EQ(path[4].ay, path[4].by);
-    EXPECT_GT(inkBoxOf(drawPenPath(path, centredPlacement())).pixels, 0);
+    EXPECT_GT(inkExtentOf(drawPenPath(path, centredPlacement())).pixels, 0);
 }
 
 TEST(Rendering, wavered_bendsWithinItsAmount_andKeepsStrokesJoined)
