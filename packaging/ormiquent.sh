@@ -42,6 +42,10 @@ Options:
                      the weights adapt to your handwriting (the previous
                      ones are kept in backup/)
   --restore-weights  put back the weights from before the last teaching
+  --auto-fit         fit every drawing into the guide before Response, from
+                     now on (Shift+F in the window turns it on and off)
+  --no-auto-fit      read every drawing as it is drawn, from now on (the
+                     default)
   -h, --help         show this help and exit
   --version          show the version and exit
 Other arguments go to the recogniser's window as they are.
@@ -66,6 +70,9 @@ case ${1:-} in
     ;;
   --restore-weights)
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
+    ;;
+  --auto-fit | --no-auto-fit)
+    # The recogniser remembers the choice and starts.
     ;;
   -h | --help)
     usage
