@@ -49,14 +49,16 @@ FitMove fitIntoBand(const InkBox& ink, double penWidth, const InkBand& band)
     if (ink.empty())
         return FitMove{};
     const double targetHeight = band.middleHeight();
-    const double guideWidth = GuideRight - GuideLeft;
+    // Wide digits are read best as wide as the tablet lets them be: kept
+    // inside the guide's width they lose a twentieth of their answers.
+    const double widest = TabletWidth - 1;
     // The path spans the ink less the pen's width; the ink is the path's box
     // grown by the pen's radius all round.
     const double pathHeight = ink.height() - penWidth;
     const double pathWidth = ink.width() - penWidth;
     constexpr double unbounded = std::numeric_limits<double>::infinity();
     const double byHeight = pathHeight >= 1.0 ? (targetHeight - penWidth) / pathHeight : unbounded;
-    const double byWidth = pathWidth >= 1.0 ? (guideWidth - penWidth) / pathWidth : unbounded;
+    const double byWidth = pathWidth >= 1.0 ? (widest - penWidth) / pathWidth : unbounded;
     double scale = std::min(byHeight, byWidth);
     if (scale == unbounded)
         scale = 1.0;

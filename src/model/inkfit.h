@@ -55,8 +55,8 @@ struct FitMove {
 };
 
 // The move that redraws ink drawn with a round pen penWidth pixels wide so
-// that it is band.middleHeight() high, or narrower where the guide's width
-// would not hold it, with its middle on the guide's middle. The pen's width
+// that it is band.middleHeight() high, or lower where the tablet's width
+// less a pixel would not hold it, with its middle on the guide's middle. The pen's width
 // does not scale, so the path scales by the ratio of the heights less
 // penWidth. A dot (a path under a pixel either way) only moves. Ink already
 // within a pixel or two of that size and place, and no ink at all, give the

@@ -33,11 +33,13 @@ struct InkBand {
 };
 
 // The band of the shipped weights, measured, not chosen: the held-out pen
-// writers' digits (writers 5, 10 ... 30, 1,499 digits) drawn upright with the
-// pen at each ink height from 94 to 152 pixels, centred, and at offsets of up
-// to 12 pixels from the guide's middle at 100, 125 and 140 pixels high. The
-// band is where they are read at least 90 % as well as at the best height
-// (94.3 % right at 114 pixels): 85.5 % at 100 pixels, 84.9 % at 144; at 125
-// pixels, 84.4 % 10 pixels left, 86.9 % 8 right, 85.4 % 8 up, 87.4 % 6 down.
-// Weights trained for another band need this measured again.
-constexpr InkBand ReadWellBand{100, 144, 9, 7};
+// writers' digits (writers 5, 10 ... 30; 1,499 digits) drawn upright with
+// the pen, centred, at each ink height from 94 to 160 pixels (narrowed where
+// the tablet's width would not hold them), and 125 pixels high at each
+// offset of up to 10 pixels from the guide's middle. The band is where they
+// are read at least 90 % as well as at the best height (95.3 % right at
+// 114 to 120 pixels): 85.9 % at 100 pixels (80.3 % at 98), 86.8 % at 156
+// (85.3 % at 158); 87.6 % and 87.4 % 9 pixels left and right (85.2 % at 10),
+// 87.9 % and 86.1 % 8 pixels up and down (85.4 % and 83.3 % at 9). Weights
+// trained for another band need this measured again.
+constexpr InkBand ReadWellBand{100, 156, 9, 8};

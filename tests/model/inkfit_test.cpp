@@ -129,14 +129,14 @@ TEST_P(FitTest, putsTheInkInTheBandsMiddle_andAFittedDrawingStays)
     const InkBox after = drawing.ink(move);
     EXPECT_NEAR(after.centreX(), GuideCentreX, 1.0);
     EXPECT_NEAR(after.centreY(), GuideCentreY, 1.0);
-    const double guideWidth = GuideRight - GuideLeft;
+    const double widest = TabletWidth - 1;
     if (c.size == FitCase::ByHeight) {
         EXPECT_NEAR(after.height(), ReadWellBand.middleHeight(), 2.0);
         EXPECT_TRUE(checkInk(after).inside());
     } else if (c.size == FitCase::ByWidth) {
-        EXPECT_NEAR(after.width(), guideWidth, 2.0);
+        EXPECT_NEAR(after.width(), widest, 2.0);
     }
-    EXPECT_LE(after.width(), guideWidth + 2);
+    EXPECT_LE(after.width(), widest + 1);
     EXPECT_FALSE(checkInk(after).offCentre);
 
     // Fit again: nothing moves, nothing is redrawn.
@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Ink, FitTest, testing::Values(
     // Drawn past every edge: the tablet cut the ink, and the cut stays.
     FitCase{"pastEveryEdge",      {-10, -20, 130, 185}, FitCase::ByHeight},
     FitCase{"pastTheBottom",      {40, 60, 80, 230},    FitCase::ByHeight},
-    // Wide and low: the guide's width, not the band's height, sets the size.
-    FitCase{"wide",               {4, 60, 116, 100},    FitCase::ByWidth},
+    // Wide and low: the tablet's width, not the band's height, sets the size.
+    FitCase{"wide",               {20, 70, 100, 90},    FitCase::ByWidth},
     // A tall thin 1: only the height counts.
     FitCase{"thinOne",            {78, 48, 78, 112},    FitCase::ByHeight},
     // A dot: nothing to scale, it only moves.

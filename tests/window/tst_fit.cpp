@@ -48,14 +48,14 @@ void autoFitKey(QWidget* widget) { QTest::keyClick(widget, 'F', Qt::ShiftModifie
 void undoKey(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier); }
 
 // The ink where Fit puts it: the band's middle height (or less, for a
-// drawing the guide's width holds), centred on the guide, to the pixel.
+// drawing the tablet's width holds), centred on the guide, to the pixel.
 void verifyFitted(const InkBox& ink)
 {
     QVERIFY(!ink.empty());
     QVERIFY2(qAbs(ink.centreX() - GuideCentreX) <= 1.5, qPrintable(QString::number(ink.centreX())));
     QVERIFY2(qAbs(ink.centreY() - GuideCentreY) <= 1.5, qPrintable(QString::number(ink.centreY())));
     QVERIFY2(ink.height() <= ReadWellBand.middleHeight() + 2, qPrintable(QString::number(ink.height())));
-    QVERIFY(ink.width() <= GuideRight - GuideLeft + 2);
+    QVERIFY(ink.width() <= TabletWidth);
 }
 
 } // namespace

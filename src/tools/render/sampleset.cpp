@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guidefit.h"
 #include "imagesamples.h"
 #include "progress.h"
 #include "rendering.h"
@@ -12,25 +13,33 @@ namespace {
 // How far a varied drawing wavers, as a share of its height.
 constexpr double waver = 0.04;
 
-TabletImage drawAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random)
+// The path as this rendering places it on the tablet, in tablet pixels.
+PenPath placedAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random)
 {
     switch (rendering) {
-    case Rendering::Pen: return drawPenPath(path, centredPlacement());
-    case Rendering::Guide: return drawPenPath(path, guidePlacement(random));
-    case Rendering::GuidePath: return drawPenPath(path, guidePathPlacement(random));
+    case Rendering::Pen: return placedOnTablet(path, centredPlacement());
+    case Rendering::Guide: return placedOnTablet(path, guidePlacement(random));
+    case Rendering::GuidePath: return placedOnTablet(path, guidePathPlacement(random));
     case Rendering::Varied: {
         const Placement placement = variedPlacement(random);
-        return drawPenPath(wavered(path, random, waver), placement);
+        return placedOnTablet(wavered(path, random, waver), placement);
     }
     case Rendering::Styled: {
         const PenPath withStyle = styled(path, label, random);
         const Placement placement = variedPlacement(random);
-        return drawPenPath(wavered(withStyle, random, waver), placement);
+        return placedOnTablet(wavered(withStyle, random, waver), placement);
     }
-    case Rendering::Tablet: return drawPenPath(path, randomPlacement(random));
+    case Rendering::Tablet: return placedOnTablet(path, randomPlacement(random));
     case Rendering::Fitted: break;
     }
     throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied, styled or tablet");
+}
+
+TabletImage drawAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random, bool fit)
+{
+    const PenPath onTablet = placedAs(rendering, path, label, random);
+    const TabletImage drawn = drawOnTablet(onTablet);
+    return fit ? fittedIntoGuide(drawn, onTablet) : drawn;
 }
 
 // A picture of the tablet taken pixel for pixel, as the window's Response
@@ -44,6 +53,18 @@ TSamples sampleAsItIs(const DigitImage& image)
             row[x] = uchar(255 - image.at(x, y));
     }
     return samplesOf(grey);
+}
+
+// The ink the window's Response and Fit would see in a picture of the
+// tablet: every pixel that is not paper white.
+TabletImage asTheWindowInks(const DigitImage& image)
+{
+    TabletImage tablet;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) != 0)
+                tablet.set(x, y);
+    return tablet;
 }
 
 } // namespace
@@ -63,7 +84,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         std::any_of(recipe.renderings.begin(), recipe.renderings.end(), [](Rendering r) { return r != Rendering::Fitted; });
     for (const DigitImage& image : set) {
         if (recipe.tabletSizedAsTheyAre && isTabletSized(image)) {
-            const TSamples samples = sampleAsItIs(image);
+            const TSamples samples = recipe.fit ? sampleTablet(fittedIntoGuide(asTheWindowInks(image))) : sampleAsItIs(image);
             for (std::size_t i = 0; i < recipe.renderings.size(); ++i) {
                 result.samples.push_back(samples);
                 result.labels.push_back(image.label);
@@ -74,7 +95,9 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         // Thinning is the slow part: once per image, however often it is drawn.
         const PenPath path = drawsWithPen ? penPathOf(image) : PenPath{};
         for (Rendering rendering : recipe.renderings) {
-            const TabletImage tablet = rendering == Rendering::Fitted ? renderFitted(image) : drawAs(rendering, path, image.label, random);
+            const TabletImage tablet = rendering == Rendering::Fitted
+                                           ? (recipe.fit ? fittedIntoGuide(renderFitted(image)) : renderFitted(image))
+                                           : drawAs(rendering, path, image.label, random, recipe.fit);
             result.samples.push_back(sampleTablet(tablet));
             result.labels.push_back(image.label);
         }
@@ -94,7 +117,7 @@ SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
     for (const PenDigit& digit : set) {
         const PenPath path = penPathOf(digit);
         for (Rendering rendering : recipe.renderings) {
-            result.samples.push_back(sampleTablet(drawAs(rendering, path, digit.label, random)));
+            result.samples.push_back(sampleTablet(drawAs(rendering, path, digit.label, random, recipe.fit)));
             result.labels.push_back(digit.label);
         }
         progress.advance();

@@ -30,6 +30,10 @@ struct RenderRecipe {
     // as the window samples its tablet, instead of being drawn again: once
     // per entry, so the counts stay the same.
     bool tabletSizedAsTheyAre = false;
+    // Each drawing is then moved into the guide as the window's Fit moves
+    // it (fittedIntoGuide): a pen path as it was placed, a picture by its
+    // centre lines.
+    bool fit = false;
 };
 
 struct SampleSet {

@@ -3,6 +3,7 @@
 
 #include "toolstest.h"
 
+#include "guidefit.h"
 #include "imagefolder.h"
 #include "rendering.h"
 #include "sampleset.h"
@@ -318,4 +319,66 @@ TEST(Rendering, penDigits_cannotBeFitted)
     const SampleSet set = buildSampleSet(PenDigitSet{penL()}, recipe);
     EXPECT_EQ(set.size(), 4u);
     EXPECT_EQ(set.labels, (std::vector<int>{4, 4, 4, 4}));
+}
+
+// The trainer's Fit puts a drawing where the window's Fit puts it: the ink
+// the band's middle height, on the guide's middle, by its pen path where
+// that is known and by the picture's centre lines where it is not.
+TEST(Rendering, guideFit_movesSmallLargeAndOffCentreDrawingsIntoTheGuide)
+{
+    struct Case {
+        const char* name;
+        double strokeHeight, horizontalShift, verticalShift;
+    };
+    const Case cases[] = {
+        {"small in a corner", 40.0, 0.0, 0.0},
+        {"filling the tablet", 150.0, 0.5, 0.5},
+        {"off centre", 100.0, 1.0, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placement placement;
+        placement.strokeHeight = c.strokeHeight;
+        placement.horizontalShift = c.horizontalShift;
+        placement.verticalShift = c.verticalShift;
+        const PenPath placed = placedOnTablet(penPathOf(penL()), placement);
+        const TabletImage drawn = drawOnTablet(placed);
+        ASSERT_FALSE(checkInk(inkBoxOf(drawn)).inside());
+
+        const TabletImage byPath = fittedIntoGuide(drawn, placed);
+        const InkBox ink = inkBoxOf(byPath);
+        EXPECT_NEAR(ink.height(), ReadWellBand.middleHeight(), 2.0);
+        EXPECT_NEAR(ink.centreX(), GuideCentreX, 1.0);
+        EXPECT_NEAR(ink.centreY(), GuideCentreY, 1.0);
+        EXPECT_TRUE(checkInk(ink).inside());
+        // A fitted drawing stays as it is.
+        EXPECT_EQ(fittedIntoGuide(byPath).inked, byPath.inked);
+
+        // The centre lines of a thick stroke stop short of its corners by a
+        // pixel or so, which the small drawing's fivefold scale widens.
+        const InkBox byLines = inkBoxOf(fittedIntoGuide(drawn));
+        EXPECT_TRUE(checkInk(byLines).inside());
+        EXPECT_NEAR(byLines.left, ink.left, 6);
+        EXPECT_NEAR(byLines.right, ink.right, 6);
+        EXPECT_NEAR(byLines.top, ink.top, 2);
+        EXPECT_NEAR(byLines.bottom, ink.bottom, 2);
+    }
+}
+
+TEST(Rendering, guideFit_inkCutByTheTabletsEdge_staysCut)
+{
+    // A stroke down from above the tablet: its top was never drawn.
+    const PenPath placed = {{60.0, -40.0, 60.0, 60.0}};
+    const TabletImage fitted = fittedIntoGuide(drawOnTablet(placed), placed);
+    const InkBox ink = inkBoxOf(fitted);
+    EXPECT_NEAR(ink.height(), ReadWellBand.middleHeight(), 2.0);
+    auto rowInk = [&fitted](int y) {
+        int pixels = 0;
+        for (int x = 0; x < TabletImage::width; ++x)
+            pixels += fitted.at(x, y) ? 1 : 0;
+        return pixels;
+    };
+    // The top edge is the tablet's old, straight edge; the bottom the pen's round end.
+    EXPECT_GE(rowInk(ink.top), TabletPenWidth - 1);
+    EXPECT_LT(rowInk(ink.bottom - 1), TabletPenWidth / 2);
 }
