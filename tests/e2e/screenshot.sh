@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: the real Ormiquent under Xvfb, a "0" drawn on
 # the tablet, Response pressed once; or, with "blank", the window as it opens,
-# the guide on the tablet. With openbox installed the picture has the window's
+# the guide on the tablet; or, with "hint", a small "0" drawn in the tablet's
+# top-left corner, the guide in its accent colour and its line of advice. With openbox installed the picture has the window's
 # frame and caption; without it, the client area alone.
 #
-# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank]
+# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank|hint]
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -37,10 +38,15 @@ X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
 tx=$((X + 2)); ty=$((Y + 15))
 
-if [ "$mode" != blank ]; then
-  draw_zero "$tx" "$ty"
-  xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
-fi
+case $mode in
+  blank) ;;
+  hint)
+    awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
+      r = a * 3.14159265 / 180; printf "%d %d\n", 30 + 13 * sin(r), 38 - 24 * cos(r) } }' | drag_along "$tx" "$ty" ;;
+  *)
+    draw_zero "$tx" "$ty"
+    xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1 ;;
+esac
 xdotool mousemove --sync $((X + 300)) $((Y + 60))
 sleep 0.5
 
