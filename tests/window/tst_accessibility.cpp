@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 
 #include "testsupport.h"
@@ -19,6 +21,9 @@ private slots:
     void everyVisibleControl_isNamedAndDescribed();
     void tablet_saysTheMouseDrawsOnIt();
     void answerLine_readsTheAnswers();
+    void outputsView_everyControlNamedDescribedAndExplained();
+    void tooltips_sayWhatToDoAndWhichKey_data();
+    void tooltips_sayWhatToDoAndWhichKey();
 
 private:
     std::unique_ptr<WorkingDirectory> dir_;
@@ -109,6 +114,61 @@ void AccessibilityTest::answerLine_readsTheAnswers()
     QVERIFY(face);
     QCOMPARE(face->text(QAccessible::Value), QStringLiteral("00"));
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Answer line"));
+}
+
+// With the outputs view on, every control, the frame included, has a name,
+// a description and a tooltip.
+void AccessibilityTest::outputsView_everyControlNamedDescribedAndExplained()
+{
+    FakeBoxes boxes;
+    TForm1 form(&boxes);
+    form.setOutputsShown(true);
+    QVERIFY(showAndWait(form));
+    QVERIFY(!form.toolTip().isEmpty());
+    int controls = 0;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget)
+                             || qobject_cast<QLineEdit*>(widget) || qobject_cast<Tablet*>(widget)
+                             || qobject_cast<QListWidget*>(widget) || qobject_cast<QGroupBox*>(widget);
+        if (!control || !widget->isVisible())
+            continue;
+        ++controls;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(!face->text(QAccessible::Description).isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+    }
+    QCOMPARE(controls, 7);
+}
+
+void AccessibilityTest::tooltips_sayWhatToDoAndWhichKey_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("says");
+
+    // The tablet's sentence comes first; more may follow it.
+    QTest::newRow("tablet")      << "Image1"    << "Draw a digit with the left button; the right button erases.";
+    QTest::newRow("frame")       << "GroupBox1" << "drawing tablet";
+    QTest::newRow("Response")    << "Button2"   << "(Return)";
+    QTest::newRow("Clear")       << "Button1"   << "(Escape)";
+    QTest::newRow("answer line") << "Edit1"     << "clear the answers";
+    QTest::newRow("outputs")     << "ListBox1"  << "F9";
+    QTest::newRow("window")      << "Form1"     << "F9";
+}
+
+void AccessibilityTest::tooltips_sayWhatToDoAndWhichKey()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, says);
+    FakeBoxes boxes;
+    TForm1 form(&boxes);
+    auto* widget = control == form.objectName() ? &form : form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    const QString tip = widget->toolTip();
+    QVERIFY2(control == "Image1" ? tip.startsWith(says) : tip.contains(says), qPrintable(tip));
+    // The frame's caption stays as it is; the tooltip says what it means.
+    QCOMPARE(form.GroupBox1->title(), QStringLiteral("Планшет"));
 }
 
 QTEST_MAIN(AccessibilityTest)
