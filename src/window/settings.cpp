@@ -11,7 +11,7 @@ const QString outputsShownKey = QStringLiteral("window/outputsShown");
 } // namespace
 
 Settings::Settings()
-    : file_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+    : file_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                         QStringLiteral("ormiquent"), QStringLiteral("ormiquent")))
 {
 }

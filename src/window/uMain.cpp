@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -221,9 +222,15 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    // Keys with Shift, Ctrl or Alt are the controls' own; the keypad's
-    // Enter counts as Return.
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        openContextMenuByKey();
+        return;
+    }
+    // Other keys with Shift, Ctrl or Alt are the controls' own; the
+    // keypad's Enter counts as Return.
+    if (modifiers != Qt::NoModifier) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -247,6 +254,19 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm1::openContextMenuByKey()
+{
+    // Qt on X11 turns neither key into a context menu: the control with the
+    // focus gets one where its current line or its text cursor is, as a
+    // right click there would.
+    QWidget* focus = focusWidget();
+    if (!focus || focus->contextMenuPolicy() == Qt::NoContextMenu)
+        return;
+    const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QCoreApplication::sendEvent(focus, &menu);
 }
 
 bool TForm1::outputsShown() const

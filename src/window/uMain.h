@@ -106,8 +106,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Return presses Response unless the answer line has the focus,
-    // Escape clears the tablet, F9 toggles the outputs view. They come here
-    // when the control with the focus leaves them.
+    // Escape clears the tablet, F9 toggles the outputs view, the Menu key
+    // and Shift+F10 open the focused control's context menu. They come
+    // here when the control with the focus leaves them.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -117,6 +118,7 @@ private:
     void readDecimalSeparator();
     void showPopupMenu(const QPoint& position);
     void showAnswerLineMenu(const QPoint& position);
+    void openContextMenuByKey();
     int selectedLine() const;
 
     std::unique_ptr<MessageBoxes> ownBoxes_;

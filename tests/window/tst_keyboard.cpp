@@ -36,6 +36,8 @@ private slots:
     void escape_clearsTheTablet_data();
     void escape_clearsTheTablet();
     void noCaptionCarriesAnAccelerator();
+    void keyboardAlone_trainsALineFromItsMenu();
+    void shiftF10_opensTheAnswerLinesMenu();
     void answerLineMenu_clearsTheAnswers_undoBringsThemBack();
 
 private:
@@ -161,6 +163,47 @@ void KeyboardTest::noCaptionCarriesAnAccelerator()
     QCOMPARE(captions.size(), 7);
     for (const QString& caption : captions)
         QVERIFY2(!caption.contains(u'&'), qPrintable(caption));
+}
+
+// Response, a line chosen, its menu and MustBeOne, without the mouse.
+void KeyboardTest::keyboardAlone_trainsALineFromItsMenu()
+{
+    QVERIFY(showActive());
+    form_->Button1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(form_->ListBox1->count(), NeuronCount);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Tab);
+    QVERIFY(form_->ListBox1->hasFocus());
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Down);
+    QCOMPARE(form_->ListBox1->selectedItems(), QList<QListWidgetItem*>{form_->ListBox1->item(1)});
+
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Menu);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QCOMPARE(menu, form_->PopupMenu1);
+    // Where the chosen line is, not where the mouse happens to be.
+    const QRect line = form_->ListBox1->visualItemRect(form_->ListBox1->item(1));
+    QVERIFY(menu->geometry().contains(
+        form_->ListBox1->viewport()->mapToGlobal(line.center()) + QPoint(1, 1)));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(Neyrons[1]->Compute() > 0.5);
+    QVERIFY(Neyrons[0]->Weights == TFloats(InputCount, 0.0));
+}
+
+void KeyboardTest::shiftF10_opensTheAnswerLinesMenu()
+{
+    QVERIFY(showActive());
+    form_->Edit1->setText(QStringLiteral("42"));
+    form_->Edit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* clear = actionCalled(*menu, QStringLiteral("Clear the answers"));
+    QVERIFY(clear && clear->isEnabled());
+    clear->trigger();
+    QCOMPARE(form_->Edit1->text(), QString());
 }
 
 void KeyboardTest::answerLineMenu_clearsTheAnswers_undoBringsThemBack()
