@@ -1,5 +1,6 @@
 // What a screen reader learns about the window: every control a user can see
-// has a name and a description, read through Qt's accessibility interfaces.
+// has a name and a description, read through Qt's accessibility interfaces;
+// and what a mouse user learns from the tooltips.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -18,10 +19,10 @@ private slots:
 
     void control_roleNameAndDescription_data();
     void control_roleNameAndDescription();
-    void everyVisibleControl_isNamedAndDescribed();
+    void everyVisibleControl_isNamedDescribedAndExplained_data();
+    void everyVisibleControl_isNamedDescribedAndExplained();
     void tablet_saysTheMouseDrawsOnIt();
     void answerLine_readsTheAnswers();
-    void outputsView_everyControlNamedDescribedAndExplained();
     void tooltips_sayWhatToDoAndWhichKey_data();
     void tooltips_sayWhatToDoAndWhichKey();
 
@@ -63,31 +64,45 @@ void AccessibilityTest::control_roleNameAndDescription()
         QCOMPARE(face->text(QAccessible::Name), button->text());
 }
 
-// A control added later without a name would be announced as nothing.
-void AccessibilityTest::everyVisibleControl_isNamedAndDescribed()
+void AccessibilityTest::everyVisibleControl_isNamedDescribedAndExplained_data()
 {
+    QTest::addColumn<bool>("outputsShown");
+    QTest::addColumn<int>("controls");
+    QTest::newRow("as it opens") << false << 5;
+    QTest::newRow("with the outputs view") << true << 7;
+}
+
+// A control added later without a name would be announced as nothing, and
+// one without a tooltip would leave a mouse user guessing.
+void AccessibilityTest::everyVisibleControl_isNamedDescribedAndExplained()
+{
+    QFETCH(bool, outputsShown);
+    QFETCH(int, controls);
     FakeBoxes boxes;
     TForm1 form(&boxes);
+    form.setOutputsShown(outputsShown);
     QVERIFY(showAndWait(form));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
     QVERIFY(window);
     QVERIFY(!window->text(QAccessible::Name).isEmpty());
+    QVERIFY(!form.toolTip().isEmpty());
 
-    int controls = 0;
+    int seen = 0;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget)
-                             || qobject_cast<QLineEdit*>(widget)
-                             || qobject_cast<Tablet*>(widget);
+                             || qobject_cast<QLineEdit*>(widget) || qobject_cast<Tablet*>(widget)
+                             || qobject_cast<QListWidget*>(widget) || qobject_cast<QGroupBox*>(widget);
         if (!control || !widget->isVisible())
             continue;
-        ++controls;
+        ++seen;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(face);
         QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
         QVERIFY2(!face->text(QAccessible::Description).isEmpty(),
                  qPrintable(widget->objectName()));
+        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
     }
-    QCOMPARE(controls, 4);
+    QCOMPARE(seen, controls);
 }
 
 void AccessibilityTest::tablet_saysTheMouseDrawsOnIt()
@@ -114,32 +129,6 @@ void AccessibilityTest::answerLine_readsTheAnswers()
     QVERIFY(face);
     QCOMPARE(face->text(QAccessible::Value), QStringLiteral("00"));
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Answer line"));
-}
-
-// With the outputs view on, every control, the frame included, has a name,
-// a description and a tooltip.
-void AccessibilityTest::outputsView_everyControlNamedDescribedAndExplained()
-{
-    FakeBoxes boxes;
-    TForm1 form(&boxes);
-    form.setOutputsShown(true);
-    QVERIFY(showAndWait(form));
-    QVERIFY(!form.toolTip().isEmpty());
-    int controls = 0;
-    for (QWidget* widget : form.findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(widget)
-                             || qobject_cast<QLineEdit*>(widget) || qobject_cast<Tablet*>(widget)
-                             || qobject_cast<QListWidget*>(widget) || qobject_cast<QGroupBox*>(widget);
-        if (!control || !widget->isVisible())
-            continue;
-        ++controls;
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY(face);
-        QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
-        QVERIFY2(!face->text(QAccessible::Description).isEmpty(), qPrintable(widget->objectName()));
-        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
-    }
-    QCOMPARE(controls, 7);
 }
 
 void AccessibilityTest::tooltips_sayWhatToDoAndWhichKey_data()
