@@ -19,13 +19,17 @@ constexpr int trackHeight = 9;
 
 } // namespace
 
-void setOutputOf(QListWidgetItem& line, double output, bool winner)
+void setOutputOf(QListWidgetItem& line, double output)
 {
     line.setData(OutputRole, output);
-    line.setData(WinnerRole, winner);
+    line.setData(WinnerRole, false);
+}
+
+void markWinner(QListWidgetItem& line)
+{
+    line.setData(WinnerRole, true);
     line.setData(Qt::AccessibleDescriptionRole,
-                 winner ? QStringLiteral("The winner: its digit was appended to the answer line")
-                        : QString());
+                 QStringLiteral("The winner: its digit was appended to the answer line"));
 }
 
 QRect OutputBars::trackRect(const QRect& line)

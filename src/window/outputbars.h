@@ -17,9 +17,10 @@ enum OutputLineRole {
     WinnerRole,
 };
 
-// Stores output in line, and marks it the winner or not; for a screen
-// reader the winner's line says so in its description.
-void setOutputOf(QListWidgetItem& line, double output, bool winner);
+// Stores output in line, not the winner's.
+void setOutputOf(QListWidgetItem& line, double output);
+// Marks line the winner's; a screen reader hears it in its description.
+void markWinner(QListWidgetItem& line);
 
 class OutputBars : public QStyledItemDelegate {
     Q_OBJECT

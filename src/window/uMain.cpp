@@ -140,11 +140,11 @@ void TForm1::Button2Click()
         const int digit = Bank->respond(Samples, [this](int n, double output) {
             auto* line = new QListWidgetItem(
                 QString::fromStdString(outputLine(n, output, decimalSeparator_)));
-            setOutputOf(*line, output, false);
+            setOutputOf(*line, output);
             ListBox1->addItem(line);
         });
         if (digit >= 0)
-            setOutputOf(*ListBox1->item(digit), ListBox1->item(digit)->data(OutputRole).toDouble(), true);
+            markWinner(*ListBox1->item(digit));
         Edit1->setText(Edit1->text() + QString::number(digit));
     });
 }
@@ -246,9 +246,11 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         Button1->click();
         return;
     case Qt::Key_F9:
-        setOutputsShown(!outputsShown());
-        if (settings_)
-            settings_->setOutputsShown(outputsShown());
+        guarded([this] {
+            setOutputsShown(!outputsShown());
+            if (settings_)
+                settings_->setOutputsShown(outputsShown());
+        });
         return;
     default:
         break;

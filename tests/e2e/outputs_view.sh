@@ -20,7 +20,6 @@ run_under_xvfb "$0" "$program" "$closer" "$launcher" "$weights"
 # ---- inside the X server ------------------------------------------------
 work=$E2E_WORK
 export ORMIQUENT_HOME="$work/run" ORMIQUENT_PROGRAM="$program" ORMIQUENT_WEIGHTS="$weights"
-export XDG_CONFIG_HOME="$work/config"
 settings="$XDG_CONFIG_HOME/ormiquent/ormiquent.conf"
 highlight=308CC6  # the winner's bar: the style's highlight colour
 
