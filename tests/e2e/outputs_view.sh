@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # End-to-end: the outputs view in the real window, started the way the menu
-# entry's action starts it (the launcher with --outputs, on the default
-# weights). A digit drawn and Return pressed: the answer line gets a digit
-# and the winner's line a framed bar. A right click on another line and
-# MustBeOne from its menu train that neuron; New Net answered No changes
-# nothing; at close only the trained neuron's file differs from the
-# defaults. Then F9: remembered for the next start, without the option.
+# entry's action "Show the neurons' outputs" starts it (its Exec line: the
+# launcher with --outputs, on the default weights). A digit drawn and Return
+# pressed: the answer line gets a digit and the winner's line a framed bar.
+# A right click on another line and MustBeOne from its menu train that
+# neuron; New Net answered No changes nothing; at close only the trained
+# neuron's file differs from the defaults. Then F9: remembered for the
+# next start, without the option.
 #
-# Usage: outputs_view.sh PATH/TO/Ormiquent PATH/TO/wm_delete_window PATH/TO/launcher WEIGHTS
+# Usage: outputs_view.sh PATH/TO/Ormiquent PATH/TO/wm_delete_window PATH/TO/launcher WEIGHTS DESKTOP_ENTRY
 set -euo pipefail
 
 program=$(realpath "$1")
 closer=$(realpath "$2")
 launcher=$(realpath "$3")
 weights=$(realpath "$4")
+entry=$(realpath "$5")
 . "$(dirname "$(realpath "$0")")/common.sh"
-run_under_xvfb "$0" "$program" "$closer" "$launcher" "$weights"
+run_under_xvfb "$0" "$program" "$closer" "$launcher" "$weights" "$entry"
 
 # ---- inside the X server ------------------------------------------------
 work=$E2E_WORK
@@ -57,8 +59,14 @@ list_shown() {
 # Line n of the list: its middle, in the window.
 line_y() { echo $((8 + 2 + 13 * $1 + 6)); }
 
-# ---- the view from the launcher's option ----
-start --outputs
+# ---- the view from the menu entry's action ----
+action=$(sed -n "/^\[Desktop Action outputs\]/,/^\[/ p" "$entry")
+grep -qx "Name=Show the neurons' outputs" <<<"$action" || fail "the entry has no action \"Show the neurons' outputs\""
+grep -q "^Actions=.*\boutputs;" "$entry" || fail "the entry does not list its outputs action"
+exec_line=$(sed -n 's/^Exec=//p' <<<"$action")
+[[ $exec_line == "ormiquent "* ]] || fail "the action runs '$exec_line', not the launcher"
+read -r -a arguments <<<"${exec_line#ormiquent }"
+start "${arguments[@]}"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   cmp -s "$ORMIQUENT_HOME/$n.hlt" "$weights/$n.hlt" || fail "$n.hlt is not the default's copy"
 done
