@@ -42,6 +42,9 @@ Options:
                      the weights adapt to your handwriting (the previous
                      ones are kept in backup/)
   --restore-weights  put back the weights from before the last teaching
+  --outputs          show the neurons' outputs beside the tablet, each with
+                     a bar from -1 to +1, and New Net (F9 in the window
+                     shows or hides them, and is remembered)
   --auto-fit         fit every drawing into the guide before Response, from
                      now on (Shift+F in the window turns it on and off)
   --no-auto-fit      read every drawing as it is drawn, from now on (the
@@ -71,8 +74,9 @@ case ${1:-} in
   --restore-weights)
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
     ;;
-  --auto-fit | --no-auto-fit)
-    # The recogniser remembers the choice and starts.
+  --outputs | --auto-fit | --no-auto-fit)
+    # The recogniser's own options: they go on to it as they are (it
+    # remembers the automatic fit).
     ;;
   -h | --help)
     usage

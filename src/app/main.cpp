@@ -2,15 +2,16 @@
 #include <QApplication>
 
 #include "desktopidentity.h"
-#include "fitsetting.h"
+#include "fitoption.h"
 #include "folderlock.h"
 #include "infooptions.h"
+#include "settings.h"
 #include "uMain.h"
 
 namespace {
 
 const char usage[] =
-    "Usage: Ormiquent [Qt options]\n"
+    "Usage: Ormiquent [--outputs] [Qt options]\n"
     "The recogniser's window: draw a digit with the left mouse button (the right\n"
     "one erases), press Response, and the recognised digit is appended to the\n"
     "answer line. The ten neurons' weights are read from 0.hlt ... 9.hlt in the\n"
@@ -22,6 +23,8 @@ const char usage[] =
     "On the tablet, F fits the drawing into the guide and Ctrl+Z undoes that;\n"
     "Shift+F turns the automatic fit on or off.\n"
     "\n"
+    "  --outputs      show the neurons' outputs beside the tablet this time (F9\n"
+    "                 in the window shows or hides them, and is remembered)\n"
     "  --auto-fit     fit every drawing into the guide before Response, from now\n"
     "                 on (remembered, as Shift+F is)\n"
     "  --no-auto-fit  read drawings as they are drawn, from now on (the default)\n"
@@ -40,12 +43,15 @@ int main(int argc, char* argv[])
     // folder meanwhile would be undone by that save. A teaching that is
     // replacing them right now is waited for, so Form1 loads the new ones.
     FolderLock running(".", FolderLock::Kind::Shared, true);
-    // Asked for on the command line, or by Shift+F in an earlier run.
+    Settings settings;  // what the user left on last time; outlives Form1
+    // The automatic fit asked for on the command line is kept from now on,
+    // as Shift+F keeps it.
     if (const std::optional<bool> choice = autoFitOption(argc, argv))
-        storeAutoFit(*choice);
+        settings.setAutoFit(*choice);
     TForm1 Form1;  // FormCreate runs here, before the window is shown
-    Form1.setAutoFit(storedAutoFit());
-    QObject::connect(&Form1, &TForm1::autoFitToggled, &storeAutoFit);
+    Form1.rememberIn(&settings);
+    if (app.arguments().contains(QStringLiteral("--outputs")))
+        Form1.setOutputsShown(true);
     QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     Form1.show();

@@ -10,8 +10,8 @@
 #include <exception>
 
 #include "desktopidentity.h"
-#include "fitsetting.h"
 #include "infooptions.h"
+#include "settings.h"
 #include "teaching.h"
 #include "teachwindow.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     setDesktopIdentity();
     TeachWindow window;
     // With the recogniser fitting every drawing, teaching learns fitted ones.
-    window.setAutoFit(storedAutoFit());
+    window.setAutoFit(Settings().autoFit());
     window.show();
     return app.exec();
 }

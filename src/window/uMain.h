@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class Settings;
 class TForm1;
 
 // The open window's bank: neuron n answers for digit n and keeps its weights
@@ -91,6 +92,20 @@ public:
     void setAutoFit(bool on);
     void toggleAutoFit();
 
+    // The outputs view: ListBox1 with a bar beside each output line, and
+    // Button3, where the layout puts them. Off at creation, as the layout
+    // has them; the window keeps its size either way. F9 toggles it.
+    bool outputsShown() const;
+    void setOutputsShown(bool shown);
+    // Keeps the outputs view and the automatic fit in settings (not owned;
+    // nullptr: nowhere): each as it was left, and every toggle by its key
+    // stored.
+    void rememberIn(Settings* settings);
+
+    // The answer line's menu item that empties it; the line's undo brings
+    // the answers back.
+    void clearAnswers();
+
     // The decimal separator of the output lines (UTF-8), from locale().
     const std::string& decimalSeparator() const { return decimalSeparator_; }
     // The most repetitions one training command runs before it gives up.
@@ -99,12 +114,15 @@ public:
 signals:
     // The user has closed the window: the program's loop should end.
     void closed();
-    // The user turned the automatic fit on or off (setAutoFit says nothing).
-    void autoFitToggled(bool on);
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Return presses Response unless the answer line has the focus,
+    // Escape clears the tablet, F9 toggles the outputs view, the Menu key
+    // and Shift+F10 open the focused control's context menu. They come
+    // here when the control with the focus leaves them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     template <class Body>
@@ -114,10 +132,14 @@ private:
     void showPopupMenu(const QPoint& position);
     void addDrawingKeys();
     void adviseOnTablet();
+    void showAnswerLineMenu(const QPoint& position);
+    void openContextMenuByKey();
+    int selectedLine() const;
 
     std::unique_ptr<MessageBoxes> ownBoxes_;
     MessageBoxes* boxes_ = nullptr;
     std::string decimalSeparator_ = ".";
     std::int64_t trainingBound_ = DefaultTrainingBound;
     bool autoFit_ = false;
+    Settings* settings_ = nullptr;
 };

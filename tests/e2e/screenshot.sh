@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: the real Ormiquent under Xvfb, a "0" drawn on
 # the tablet, Response pressed once; or, with "blank", the window as it opens,
-# the guide on the tablet; or, with "hint", a small "0" drawn in the tablet's
-# top-left corner, the guide in its accent colour and its line of advice. With openbox installed the picture has the window's
-# frame and caption; without it, the client area alone.
+# the guide on the tablet; with "hint", a small "0" drawn in the tablet's
+# top-left corner, the guide in its accent colour and its line of advice; or,
+# with "outputs", the outputs view on the default weights after Response on a
+# drawn "4". With openbox installed the picture has the window's frame and
+# caption; without it, the client area alone.
 #
-# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank|hint]
+# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank|hint|outputs]
 set -euo pipefail
 
 program=$(realpath "$1")
 output=$(realpath -m "$2")
 mode=${3:-drawn}
-. "$(dirname "$(realpath "$0")")/common.sh"
+here=$(dirname "$(realpath "$0")")
+. "$here/common.sh"
 
 if [ "${SHOT_INNER:-}" != 1 ]; then
   work=$(mktemp -d)
@@ -23,11 +26,18 @@ if [ "${SHOT_INNER:-}" != 1 ]; then
 fi
 
 cd "$SHOT_WORK/run"
+# Settings of its own: the user's would decide whether the outputs show.
+export XDG_CONFIG_HOME="$SHOT_WORK/config"
+options=()
+if [ "$mode" = outputs ]; then
+  cp "$here"/../../data/weights/?.hlt .
+  options=(--outputs)
+fi
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   sleep 1
 fi
-"$program" >/dev/null 2>&1 &
+"$program" "${options[@]}" >/dev/null 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ormiquent Vintreloq by Pelthorn$' | head -n 1)
@@ -42,12 +52,20 @@ case $mode in
   blank) ;;
   hint)
     awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
-      r = a * 3.14159265 / 180; printf "%d %d\n", 30 + 13 * sin(r), 38 - 24 * cos(r) } }' | drag_along "$tx" "$ty" ;;
+      r = a * 3.14159265 / 180; printf "%d %d\n", 30 + 13 * sin(r), 38 - 24 * cos(r) } }' | drag_along "$tx" "$ty"
+    ;;
+  outputs)
+    printf '70 20\n30 100\n95 100\n' | drag_along "$tx" "$ty"
+    printf '75 60\n75 145\n' | drag_along "$tx" "$ty"
+    xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+    ;;
   *)
     draw_zero "$tx" "$ty"
-    xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1 ;;
+    xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+    ;;
 esac
-xdotool mousemove --sync $((X + 300)) $((Y + 60))
+# Away from the window, where no tooltip comes up.
+xdotool mousemove --sync $((X + 500)) $((Y + 60))
 sleep 0.5
 
 L=0 R=0 T=0 B=0

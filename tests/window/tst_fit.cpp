@@ -5,11 +5,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "imagesamples.h"
 #include "inkfit.h"
+#include "settings.h"
 #include "testsupport.h"
 
 class FitTest : public QObject {
@@ -246,11 +247,16 @@ void FitTest::autoFit_offByDefault_responseReadsTheDrawingAsItIs()
 
 void FitTest::autoFit_on_responseReadsTheFittedDrawing()
 {
-    QSignalSpy toggled(form_.get(), &TForm1::autoFitToggled);
+    QTemporaryDir config;
+    const QString file = config.filePath("ormiquent.conf");
+    Settings settings(file);
+    QVERIFY(!settings.autoFit());  // off when nothing is kept
+    form_->rememberIn(&settings);
+    QVERIFY(!form_->autoFit());
     autoFitKey(form_->Image1);
     QVERIFY(form_->autoFit());
-    QCOMPARE(toggled.size(), 1);
-    QCOMPARE(toggled.at(0).at(0).toBool(), true);
+    // Kept at once, for the next run and for the teach window.
+    QVERIFY(Settings(file).autoFit());
     QVERIFY(!form_->Image1->hint().isEmpty());  // says it is on
 
     mouse_->stroke(Qt::LeftButton, {{20, 20}, {40, 20}, {30, 50}});
@@ -260,13 +266,18 @@ void FitTest::autoFit_on_responseReadsTheFittedDrawing()
     QCOMPARE(form_->Samples, samplesOf(image()));
     QCOMPARE(form_->Edit1->text().size(), 1);
 
-    autoFitKey(form_->Image1);
-    QVERIFY(!form_->autoFit());
-    QCOMPARE(toggled.size(), 2);
-    // Set by the program (the stored choice), it is not announced.
-    form_->setAutoFit(true);
-    QCOMPARE(toggled.size(), 2);
-    QVERIFY(form_->autoFit());
+    // The next window starts with it on; turned off there, it stays off.
+    mouse_.reset();
+    form_.reset();
+    TForm1 next(boxes_.get());
+    next.rememberIn(&settings);
+    QVERIFY(next.autoFit());
+    QVERIFY(showAndWait(next));
+    next.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&next));
+    autoFitKey(next.Image1);
+    QVERIFY(!next.autoFit());
+    QVERIFY(!Settings(file).autoFit());
 }
 
 QTEST_MAIN(FitTest)
