@@ -113,15 +113,49 @@ Placement randomPlacement(SeededRandom& random)
 
 Placement guidePlacement(SeededRandom& random)
 {
-    Placement p;
-    p.strokeHeight = random.uniform(110.0, 140.0) - PenWidth;
-    return p;
+    return inkHeightPlacement(random, 110.0, 140.0);
 }
 
 Placement guidePathPlacement(SeededRandom& random)
 {
     Placement p;
     p.strokeHeight = random.uniform(110.0, 140.0);
+    return p;
+}
+
+Placement inkHeightPlacement(SeededRandom& random, double lowest, double highest)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(lowest, highest) - PenWidth;
+    return p;
+}
+
+Placement fillingPlacement()
+{
+    Placement p;
+    p.strokeHeight = 10.0 * TabletImage::height; // shrunk to what fits
+    return p;
+}
+
+Placement offCentrePlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(80.0, 140.0) - PenWidth;
+    // One axis pushed to within 15 % of an end of the room, the other anywhere.
+    const bool acrossFirst = random.uniform(0.0, 1.0) < 0.5;
+    const double pushed = random.uniform(0.0, 0.3);
+    const double other = random.uniform(0.0, 1.0);
+    (acrossFirst ? p.horizontalShift : p.verticalShift) = pushed < 0.15 ? pushed : pushed + 0.7;
+    (acrossFirst ? p.verticalShift : p.horizontalShift) = other;
+    return p;
+}
+
+Placement anywherePlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(50.0, 160.0) - PenWidth;
+    p.horizontalShift = random.uniform(0.0, 1.0);
+    p.verticalShift = random.uniform(0.0, 1.0);
     return p;
 }
 

@@ -38,6 +38,21 @@ Placement guidePlacement(SeededRandom& random);
 // Centred and upright with the pen's path, not the ink, 110 to 140 pixels high.
 Placement guidePathPlacement(SeededRandom& random);
 
+// Centred and upright, the ink lowest to highest pixels high (shrunk only if
+// it would not fit the tablet).
+Placement inkHeightPlacement(SeededRandom& random, double lowest, double highest);
+
+// Centred and upright, as large as the tablet holds: the ink touches its top
+// and bottom, or both sides for a digit wider than the tablet's proportions.
+Placement fillingPlacement();
+
+// Upright, the ink 80 to 140 pixels high, pushed towards one side or into a
+// corner: as far as the room left allows, or nearly.
+Placement offCentrePlacement(SeededRandom& random);
+
+// Upright, the ink 50 to 160 pixels high, anywhere the tablet holds it.
+Placement anywherePlacement(SeededRandom& random);
+
 // A hand's variation inside the guide: guide sizes a little either way,
 // narrower or wider, slanted either way, slightly turned, a few pixels off
 // centre.

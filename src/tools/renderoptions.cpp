@@ -32,8 +32,11 @@ void addRenderOptions(QCommandLineParser& parser, const char* defaultRecipe)
          "own strokes scaled to the tablet), pen (drawn with the tablet's 16-pixel pen, centred, the path 100 "
          "pixels high), guide (centred, the ink 110 to 140 pixels high), guidepath (centred, the path 110 to 140 "
          "pixels high), varied (in the guide with random size, width, slant, turn, place and wavering), styled "
-         "(varied, with a flag or base added to some 1s and a bar to some 7s) or tablet "
-         "(at a random size, place and slant, small or off centre).",
+         "(varied, with a flag or base added to some 1s and a bar to some 7s), tablet "
+         "(at a random size, place and slant, small or off centre); upright and centred with the ink band50 (50 to "
+         "80 pixels high), band80 (80 to 110), band140 (140 to 160) or full (as large as the tablet holds); "
+         "offcentre (ink 80 to 140 pixels high, pushed towards a side or corner) or anywhere (ink 50 to 160 "
+         "pixels high, anywhere it fits).",
          "list", defaultRecipe},
         {"seed", "Seed for the random placements and the training order.", "number", "1"},
     });
@@ -48,12 +51,11 @@ RenderRecipe renderRecipe(const QCommandLineParser& parser, const QString& optio
     for (const QString& entry : list.split(',', Qt::SkipEmptyParts)) {
         Rendering rendering;
         if (!parseRendering(entry.trimmed().toStdString(), rendering))
-            throw UsageError(name + " takes fitted, pen, guide, guidepath, varied, styled or tablet, not \"" +
-                             entry.toStdString() + "\"");
+            throw UsageError(name + " takes " + renderingNames() + ", not \"" + entry.toStdString() + "\"");
         recipe.renderings.push_back(rendering);
     }
     if (recipe.renderings.empty())
-        throw UsageError(name + " needs at least one of fitted, pen, guide, guidepath, varied, styled or tablet");
+        throw UsageError(name + " needs at least one of " + renderingNames());
     recipe.seed = std::uint64_t(integerOption(parser, "seed", 0, std::numeric_limits<std::int64_t>::max()));
     return recipe;
 }

@@ -7,7 +7,9 @@
 #include "rendering.h"
 #include "sampleset.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -318,4 +320,68 @@ TEST(Rendering, penDigits_cannotBeFitted)
     const SampleSet set = buildSampleSet(PenDigitSet{penL()}, recipe);
     EXPECT_EQ(set.size(), 4u);
     EXPECT_EQ(set.labels, (std::vector<int>{4, 4, 4, 4}));
+}
+
+// The sizes and places evaluate measures beside the guide: each band's ink
+// height, and where on the tablet the digit lands.
+TEST(Rendering, bands_drawTheInkHeightAndPlaceTheyName)
+{
+    struct Case {
+        const char* name;
+        int lowest, highest; // ink height, pixels
+        bool centred;
+    };
+    const Case cases[] = {
+        {"band50", 50, 80, true},     {"band80", 80, 110, true},    {"guide", 110, 140, true},
+        {"band140", 140, 160, true},  {"offcentre", 80, 140, false}, {"anywhere", 50, 160, false},
+    };
+    const PenPath path = penPathOf(penL());
+    for (const Case& c : cases) {
+        Rendering rendering{};
+        ASSERT_TRUE(parseRendering(c.name, rendering)) << c.name;
+        EXPECT_EQ(renderingName(rendering), c.name);
+        SeededRandom random(7);
+        int lowest = 1000, highest = 0, leftOfCentre = 0, rightOfCentre = 0;
+        for (int i = 0; i < 40; ++i) {
+            const InkBox box = inkBoxOf(drawPenPathAs(rendering, path, 4, random));
+            const int height = box.bottom - box.top + 1;
+            lowest = std::min(lowest, height);
+            highest = std::max(highest, height);
+            const double offsetX = (box.left + box.right + 1) / 2.0 - TabletImage::width / 2.0;
+            const double offsetY = (box.top + box.bottom + 1) / 2.0 - TabletImage::height / 2.0;
+            // Off centre means within a few pixels of an edge of the room.
+            const int nearestEdge = std::min({box.left, box.top, TabletImage::width - 1 - box.right,
+                                              TabletImage::height - 1 - box.bottom});
+            if (c.centred) {
+                EXPECT_NEAR(offsetX, 0.0, 1.0) << c.name;
+                EXPECT_NEAR(offsetY, 0.0, 1.0) << c.name;
+            } else if (std::string(c.name) == "offcentre") {
+                EXPECT_LE(nearestEdge, 12) << c.name;
+            }
+            leftOfCentre += offsetX < -20;
+            rightOfCentre += offsetX > 20;
+        }
+        EXPECT_GE(lowest, c.lowest - 1) << c.name;
+        EXPECT_LE(highest, c.highest + 1) << c.name;
+        // The draws spread over the band, not one size.
+        EXPECT_GT(highest - lowest, (c.highest - c.lowest) / 2) << c.name;
+        if (!c.centred) {
+            EXPECT_GT(leftOfCentre, 3) << c.name;
+            EXPECT_GT(rightOfCentre, 3) << c.name;
+        }
+    }
+}
+
+TEST(Rendering, full_touchesTheTabletsEdges)
+{
+    // A tall L fills the height; a wide bar, too wide for the tablet's
+    // proportions, fills the width.
+    SeededRandom random(8);
+    const InkBox tall = inkBoxOf(drawPenPathAs(Rendering::Full, penPathOf(penL()), 4, random));
+    EXPECT_LE(tall.top, 1);
+    EXPECT_GE(tall.bottom, TabletImage::height - 2);
+    EXPECT_NEAR((tall.left + tall.right + 1) / 2.0, TabletImage::width / 2.0, 1.0);
+    const InkBox wide = inkBoxOf(drawPenPathAs(Rendering::Full, {{-1.0, -0.5, 1.0, 0.5}}, 7, random));
+    EXPECT_LE(wide.left, 1);
+    EXPECT_GE(wide.right, TabletImage::width - 2);
 }

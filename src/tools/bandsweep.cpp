@@ -1,0 +1,123 @@
+#include "bandsweep.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "progress.h"
+#include "recognition.h"
+#include "seededrandom.h"
+#include "tabletimage.h"
+
+namespace {
+
+struct InkBox {
+    int left = TabletImage::width, top = TabletImage::height, right = -1, bottom = -1;
+};
+
+InkBox inkBoxOf(const TabletImage& tablet)
+{
+    InkBox box;
+    for (int y = 0; y < TabletImage::height; ++y)
+        for (int x = 0; x < TabletImage::width; ++x)
+            if (tablet.at(x, y)) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+// Adds the drawing moved by (dx, dy) to cell, unless its ink would leave the tablet.
+void answerMoved(NeuronBank& bank, const TabletImage& tablet, const InkBox& box, int dx, int dy, int label,
+                 SweepCell& cell)
+{
+    if (box.right < box.left || box.left + dx < 0 || box.top + dy < 0 || box.right + dx >= TabletImage::width ||
+        box.bottom + dy >= TabletImage::height)
+        return;
+    TabletImage moved;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+            if (tablet.at(x, y))
+                moved.set(x + dx, y + dy);
+    ++cell.drawings;
+    cell.correct += recognise(bank, sampleTablet(moved)).answer == label;
+}
+
+std::string percent(const SweepCell& cell, long digits)
+{
+    char text[16];
+    if (cell.drawings == 0 || cell.drawings * 2 < digits)
+        std::snprintf(text, sizeof text, "%6s", "--");
+    else
+        std::snprintf(text, sizeof text, "%6.1f", 100.0 * double(cell.correct) / double(cell.drawings));
+    return text;
+}
+
+std::string offsetTable(const BandSweep& sweep, const std::vector<std::vector<SweepCell>>& cells)
+{
+    std::string text = "   ink px";
+    char line[32];
+    for (int offset : sweep.offsets) {
+        std::snprintf(line, sizeof line, "%+6d", offset);
+        text += offset ? line : "     0";
+    }
+    text += "\n";
+    for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
+        std::snprintf(line, sizeof line, "  %3d-%-3d", sweep.heights[h], sweep.heights[h] + 10);
+        text += line;
+        for (const SweepCell& cell : cells[h])
+            text += percent(cell, sweep.digits);
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+BandSweep sweepBands(NeuronBank& bank, const std::vector<PenPath>& paths, const std::vector<int>& labels,
+                     std::uint64_t seed)
+{
+    BandSweep sweep;
+    for (int height = 40; height < 160; height += 10)
+        sweep.heights.push_back(height);
+    for (int offset = -40; offset <= 40; offset += 5)
+        sweep.offsets.push_back(offset);
+    sweep.digits = long(paths.size());
+    sweep.centred.assign(sweep.heights.size(), SweepCell{});
+    sweep.across.assign(sweep.heights.size(), std::vector<SweepCell>(sweep.offsets.size()));
+    sweep.down = sweep.across;
+    SeededRandom random(seed);
+    Progress progress("Drawing at each size and place", paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
+            const double lowest = sweep.heights[h];
+            const TabletImage tablet = drawPenPath(paths[i], inkHeightPlacement(random, lowest, lowest + 10.0));
+            const InkBox box = inkBoxOf(tablet);
+            answerMoved(bank, tablet, box, 0, 0, labels[i], sweep.centred[h]);
+            for (std::size_t o = 0; o < sweep.offsets.size(); ++o) {
+                answerMoved(bank, tablet, box, sweep.offsets[o], 0, labels[i], sweep.across[h][o]);
+                answerMoved(bank, tablet, box, 0, sweep.offsets[o], labels[i], sweep.down[h][o]);
+            }
+        }
+        progress.advance();
+    }
+    return sweep;
+}
+
+std::string sweepTables(const BandSweep& sweep)
+{
+    std::string text = "Centred, by the ink's height\n   ink px  drawings  accuracy\n";
+    char line[64];
+    for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
+        const SweepCell& cell = sweep.centred[h];
+        std::snprintf(line, sizeof line, "  %3d-%-3d  %8ld  %s %%\n", sweep.heights[h], sweep.heights[h] + 10,
+                      cell.drawings, percent(cell, sweep.digits).c_str());
+        text += line;
+    }
+    text += "\nMoved sideways: accuracy (%) by the ink's height and the offset of its centre, pixels (+ right)\n";
+    text += offsetTable(sweep, sweep.across);
+    text += "\nMoved up or down: accuracy (%) by the ink's height and the offset of its centre, pixels (+ down)\n";
+    text += offsetTable(sweep, sweep.down);
+    return text;
+}
