@@ -48,9 +48,9 @@ std::string percent(const SweepCell& cell, long digits)
 {
     char text[16];
     if (cell.drawings == 0 || cell.drawings * 2 < digits)
-        std::snprintf(text, sizeof text, "%6s", "--");
+        std::snprintf(text, sizeof text, "%5s", "--");
     else
-        std::snprintf(text, sizeof text, "%6.1f", 100.0 * double(cell.correct) / double(cell.drawings));
+        std::snprintf(text, sizeof text, "%5.0f", 100.0 * double(cell.correct) / double(cell.drawings));
     return text;
 }
 
@@ -59,12 +59,12 @@ std::string offsetTable(const BandSweep& sweep, const std::vector<std::vector<Sw
     std::string text = "   ink px";
     char line[32];
     for (int offset : sweep.offsets) {
-        std::snprintf(line, sizeof line, "%+6d", offset);
-        text += offset ? line : "     0";
+        std::snprintf(line, sizeof line, "%+5d", offset);
+        text += offset ? line : "    0";
     }
     text += "\n";
     for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
-        std::snprintf(line, sizeof line, "  %3d-%-3d", sweep.heights[h], sweep.heights[h] + 10);
+        std::snprintf(line, sizeof line, "  %3d-%-3d", sweep.heights[h], sweep.heights[h] + 5);
         text += line;
         for (const SweepCell& cell : cells[h])
             text += percent(cell, sweep.digits);
@@ -79,9 +79,10 @@ BandSweep sweepBands(NeuronBank& bank, const std::vector<PenPath>& paths, const 
                      std::uint64_t seed)
 {
     BandSweep sweep;
-    for (int height = 40; height < 160; height += 10)
+    for (int height = 60; height < 160; height += 5)
         sweep.heights.push_back(height);
-    for (int offset = -40; offset <= 40; offset += 5)
+    // A cell is 6 pixels wide and 8 high: steps of 2 show the fall within one.
+    for (int offset = -16; offset <= 16; offset += 2)
         sweep.offsets.push_back(offset);
     sweep.digits = long(paths.size());
     sweep.centred.assign(sweep.heights.size(), SweepCell{});
@@ -92,7 +93,7 @@ BandSweep sweepBands(NeuronBank& bank, const std::vector<PenPath>& paths, const 
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
             const double lowest = sweep.heights[h];
-            const TabletImage tablet = drawPenPath(paths[i], inkHeightPlacement(random, lowest, lowest + 10.0));
+            const TabletImage tablet = drawPenPath(paths[i], inkHeightPlacement(random, lowest, lowest + 5.0));
             const InkBox box = inkBoxOf(tablet);
             answerMoved(bank, tablet, box, 0, 0, labels[i], sweep.centred[h]);
             for (std::size_t o = 0; o < sweep.offsets.size(); ++o) {
@@ -111,7 +112,7 @@ std::string sweepTables(const BandSweep& sweep)
     char line[64];
     for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
         const SweepCell& cell = sweep.centred[h];
-        std::snprintf(line, sizeof line, "  %3d-%-3d  %8ld  %s %%\n", sweep.heights[h], sweep.heights[h] + 10,
+        std::snprintf(line, sizeof line, "  %3d-%-3d  %8ld  %s %%\n", sweep.heights[h], sweep.heights[h] + 5,
                       cell.drawings, percent(cell, sweep.digits).c_str());
         text += line;
     }

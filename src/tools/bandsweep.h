@@ -16,7 +16,7 @@ struct SweepCell {
 };
 
 struct BandSweep {
-    std::vector<int> heights; // lower ends of 10-pixel bands of ink height
+    std::vector<int> heights; // lower ends of 5-pixel bands of ink height
     std::vector<int> offsets; // of the ink's centre from the tablet's centre, pixels; right and down positive
     long digits = 0;
     std::vector<SweepCell> centred;           // [height]
@@ -24,9 +24,9 @@ struct BandSweep {
     std::vector<std::vector<SweepCell>> down;   // [height][offset], moved up (< 0) or down
 };
 
-// Draws every path (labels alongside) at ink heights 40 to 160 pixels in
-// bands of 10, each drawing's height drawn at random within its band (seed),
-// and moves it by whole pixels from -40 to +40 in steps of 5; a drawing whose
+// Draws every path (labels alongside) at ink heights 60 to 160 pixels in
+// bands of 5, each drawing's height drawn at random within its band (seed),
+// and moves it by whole pixels from -16 to +16 in steps of 2; a drawing whose
 // ink would leave the tablet is not counted at that offset.
 BandSweep sweepBands(NeuronBank& bank, const std::vector<PenPath>& paths, const std::vector<int>& labels,
                      std::uint64_t seed);

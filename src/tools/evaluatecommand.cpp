@@ -64,7 +64,7 @@ int runEvaluate(const QStringList& arguments)
         {"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."},
         {"plot", "Also draw the confusion matrix and the ten weight maps into this PNG file.", "file"},
         {"sweep",
-         "Instead: draw every digit upright with its ink 40 to 160 pixels high, centred and moved across and "
+         "Instead: draw every digit upright with its ink 60 to 160 pixels high, centred and moved across and "
          "down the tablet, and print the accuracy at each size and place."},
     });
     return runCommand(parser, arguments, [&] {

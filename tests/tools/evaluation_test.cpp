@@ -139,32 +139,31 @@ TEST(Evaluation, sweep_answersEachSizeAndPlace_andLeavesOutWhatDoesNotFit)
 {
     // An upright bar, 16 pixels wide, centred on pixel columns 52 to 67: the
     // middle cell (columns 60 to 65, rows 80 to 87) keeps ink while the bar
-    // moves 5 left or 10 right, or up and down by less than half its height.
+    // moves up to 6 left or 12 right, or up and down by less than half its
+    // height.
     NeuronBank bank = middleWatcher();
     const BandSweep sweep = sweepBands(bank, {{{0.0, -0.5, 0.0, 0.5}}}, {1}, 3);
-    ASSERT_EQ(sweep.heights.front(), 40);
-    ASSERT_EQ(sweep.heights.back(), 150);
+    ASSERT_EQ(sweep.heights.front(), 60);
+    ASSERT_EQ(sweep.heights.back(), 155);
     for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
         EXPECT_EQ(sweep.centred[h].correct, 1) << sweep.heights[h];
         const auto across = [&](int offset) { return sweep.across[h][indexOf(sweep.offsets, offset)]; };
-        EXPECT_EQ(across(-10).correct, 0) << sweep.heights[h];
-        EXPECT_EQ(across(-5).correct, 1) << sweep.heights[h];
-        EXPECT_EQ(across(10).correct, 1) << sweep.heights[h];
-        EXPECT_EQ(across(15).correct, 0) << sweep.heights[h];
-        EXPECT_EQ(across(40).drawings, 1) << sweep.heights[h];
+        EXPECT_EQ(across(-8).correct, 0) << sweep.heights[h];
+        EXPECT_EQ(across(-6).correct, 1) << sweep.heights[h];
+        EXPECT_EQ(across(12).correct, 1) << sweep.heights[h];
+        EXPECT_EQ(across(14).correct, 0) << sweep.heights[h];
+        EXPECT_EQ(across(16).drawings, 1) << sweep.heights[h];
     }
-    const std::vector<SweepCell>& small = sweep.down.front(); // ink 40 to 50 high
-    EXPECT_EQ(small[indexOf(sweep.offsets, -15)].correct, 1);
-    EXPECT_EQ(small[indexOf(sweep.offsets, 15)].correct, 1);
-    EXPECT_EQ(small[indexOf(sweep.offsets, -40)].drawings, 1);
-    EXPECT_EQ(small[indexOf(sweep.offsets, -40)].correct, 0);
-    EXPECT_EQ(small[indexOf(sweep.offsets, 40)].correct, 0);
-    // Nearly the tablet's height: no room to move 40 up or down.
-    EXPECT_EQ(sweep.down.back()[indexOf(sweep.offsets, 40)].drawings, 0);
+    const std::vector<SweepCell>& small = sweep.down.front(); // ink 60 to 65 high
+    EXPECT_EQ(small[indexOf(sweep.offsets, -16)].correct, 1);
+    EXPECT_EQ(small[indexOf(sweep.offsets, 16)].correct, 1);
+    // Nearly the tablet's height: no room to move 16 up or down.
+    EXPECT_EQ(sweep.down.back()[indexOf(sweep.offsets, -16)].drawings, 0);
+    EXPECT_EQ(sweep.down.back()[indexOf(sweep.offsets, 16)].drawings, 0);
 
     const std::string tables = sweepTables(sweep);
-    EXPECT_NE(tables.find("   40-50          1   100.0 %"), std::string::npos) << tables;
-    EXPECT_NE(tables.find("  150-160    --"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("   60-65          1    100 %"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("  155-160   --"), std::string::npos) << tables;
 }
 
 TEST_F(ToolsTest, evaluateCommand_severalRenderings_eachMeasuredAsAlone)
