@@ -171,6 +171,31 @@ Placement variedPlacement(SeededRandom& random)
     return p;
 }
 
+Placement widePlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(80.0, 160.0) - PenWidth;
+    p.widthFactor = random.uniform(0.8, 1.2);
+    p.slant = random.uniform(-0.2, 0.35);
+    p.rotation = random.uniform(-0.12, 0.12);
+    // Centred up and down: small digits moved there too cost the neurons
+    // the small sizes (20 points at ink 80 to 110 pixels high). Across, only
+    // a narrow digit has room, and a flagged 1 drawn off centre needs it.
+    p.horizontalShift = random.uniform(0.35, 0.65);
+    return p;
+}
+
+Placement fillingVariedPlacement(SeededRandom& random)
+{
+    Placement p = fillingPlacement();
+    p.widthFactor = random.uniform(0.8, 1.2);
+    p.slant = random.uniform(-0.2, 0.35);
+    p.rotation = random.uniform(-0.12, 0.12);
+    p.horizontalShift = random.uniform(0.25, 0.75);
+    p.verticalShift = random.uniform(0.25, 0.75);
+    return p;
+}
+
 Placement drawingOfHand(const Placement& hand, SeededRandom& random)
 {
     Placement p = hand;

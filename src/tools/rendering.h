@@ -58,6 +58,17 @@ Placement anywherePlacement(SeededRandom& random);
 // centre.
 Placement variedPlacement(SeededRandom& random);
 
+// A hand's variation over the wider band the weights read: the ink 80 to 160
+// pixels high, narrower or wider, slanted either way, slightly turned,
+// centred up and down and a little off centre across (only a narrow digit,
+// such as a 1, has room to move far).
+Placement widePlacement(SeededRandom& random);
+
+// A hand's variation as large as the tablet holds: narrower or wider,
+// slanted, slightly turned, anywhere in the middle half of the room left (a
+// tall narrow digit has room across, a wide one up and down).
+Placement fillingVariedPlacement(SeededRandom& random);
+
 // One drawing by a hand whose habits are hand (a placement such as
 // variedPlacement gives): a person keeps their size, slant and place from one
 // drawing to the next, give or take a few percent of the size, a little slant

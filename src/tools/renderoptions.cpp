@@ -15,7 +15,8 @@ void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
         {"labels", "The IDX labels file belonging to an IDX images file.", "file"},
         {"pen",
          "Pen digits: a file of pen trajectories (.SEGMENT DIGIT ... .PEN_DOWN ... .PEN_UP), plain or xz-compressed, "
-         "or a folder of such files. With --data both sets are used (train: --render then defaults to pen,styled).",
+         "or a folder of such files. With --data both sets are used (train: --render then defaults to "
+         "pen,pen,pen,widestyled,full).",
          "source"},
         {"part",
          "training (four of every five digits; pen digits: the writers other than 5, 10, 15 ...), heldout (every "
@@ -36,7 +37,8 @@ void addRenderOptions(QCommandLineParser& parser, const char* defaultRecipe)
          "(at a random size, place and slant, small or off centre); upright and centred with the ink band50 (50 to "
          "80 pixels high), band80 (80 to 110), band140 (140 to 160) or full (as large as the tablet holds); "
          "offcentre (ink 80 to 140 pixels high, pushed towards a side or corner) or anywhere (ink 50 to 160 "
-         "pixels high, anywhere it fits).",
+         "pixels high, anywhere it fits); wide (varied over ink 80 to 160 pixels high), widestyled (wide, with "
+         "the styles) or fullstyled (styled, as large as the tablet holds).",
          "list", defaultRecipe},
         {"seed", "Seed for the random placements and the training order.", "number", "1"},
     });

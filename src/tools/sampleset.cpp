@@ -15,7 +15,8 @@ const std::pair<const char*, Rendering> renderings[] = {
     {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"styled", Rendering::Styled},
     {"tablet", Rendering::Tablet},   {"band50", Rendering::Band50},   {"band80", Rendering::Band80},
     {"band140", Rendering::Band140}, {"full", Rendering::Full},       {"offcentre", Rendering::OffCentre},
-    {"anywhere", Rendering::Anywhere},
+    {"anywhere", Rendering::Anywhere}, {"wide", Rendering::Wide}, {"widestyled", Rendering::WideStyled},
+    {"fullstyled", Rendering::FullStyled},
 };
 
 std::string noPictureToFit()
@@ -70,6 +71,20 @@ TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, S
     case Rendering::Full: return drawPenPath(path, fillingPlacement());
     case Rendering::OffCentre: return drawPenPath(path, offCentrePlacement(random));
     case Rendering::Anywhere: return drawPenPath(path, anywherePlacement(random));
+    case Rendering::Wide: {
+        const Placement placement = widePlacement(random);
+        return drawPenPath(wavered(path, random, waver), placement);
+    }
+    case Rendering::WideStyled: {
+        const PenPath withStyle = styled(path, label, random);
+        const Placement placement = widePlacement(random);
+        return drawPenPath(wavered(withStyle, random, waver), placement);
+    }
+    case Rendering::FullStyled: {
+        const PenPath withStyle = styled(path, label, random);
+        const Placement placement = fillingVariedPlacement(random);
+        return drawPenPath(wavered(withStyle, random, waver), placement);
+    }
     case Rendering::Fitted: break;
     }
     throw DataError(noPictureToFit());

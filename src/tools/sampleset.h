@@ -28,6 +28,11 @@ enum class Rendering {
     Full,
     OffCentre, // upright, ink 80 to 140 pixels high, pushed towards a side or corner
     Anywhere,  // upright, ink 50 to 160 pixels high, anywhere it fits
+    // As hands vary over the wider band the weights read: ink 80 to 160
+    // pixels high, width, slant, turn, wavering; plain or with the styles.
+    Wide,
+    WideStyled,
+    FullStyled, // styled, as large as the tablet holds
 };
 
 struct RenderRecipe {

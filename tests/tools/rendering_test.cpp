@@ -385,3 +385,49 @@ TEST(Rendering, full_touchesTheTabletsEdges)
     EXPECT_LE(wide.left, 1);
     EXPECT_GE(wide.right, TabletImage::width - 2);
 }
+
+// Training over the wider band: sizes spread from 80 pixels of ink to the
+// tablet's height, centred up and down; the filled tablet touched at top and
+// bottom by a tall digit, which moves across; the styles on both.
+TEST(Rendering, widerBandTraining_spreadsSizesFillsTheTabletAndAddsStyles)
+{
+    const PenPath l = penPathOf(penL());
+    const PenPath one = {{0.0, -0.5, 0.0, 0.5}};
+    // Ink per pixel of height: a flag or a base adds ink that slant and
+    // wavering do not.
+    auto inkPerHeight = [](const TabletImage& tablet) {
+        const InkBox box = inkBoxOf(tablet);
+        return double(box.pixels) / (box.bottom - box.top + 1);
+    };
+    SeededRandom random(9);
+    int lowest = 1000, highest = 0, movedLeft = 0, movedRight = 0;
+    double plainest = 0.0;
+    for (int i = 0; i < 40; ++i) {
+        const InkBox wide = inkBoxOf(drawPenPathAs(Rendering::Wide, l, 4, random));
+        lowest = std::min(lowest, wide.bottom - wide.top + 1);
+        highest = std::max(highest, wide.bottom - wide.top + 1);
+        EXPECT_NEAR((wide.top + wide.bottom + 1) / 2.0, TabletImage::height / 2.0, 1.0);
+
+        const InkBox full = inkBoxOf(drawPenPathAs(Rendering::FullStyled, l, 4, random));
+        EXPECT_LE(full.top, 1);
+        EXPECT_GE(full.bottom, TabletImage::height - 2);
+        const double offsetX = (full.left + full.right + 1) / 2.0 - TabletImage::width / 2.0;
+        movedLeft += offsetX < -3;
+        movedRight += offsetX > 3;
+
+        plainest = std::max(plainest, inkPerHeight(drawPenPathAs(Rendering::Wide, one, 1, random)));
+    }
+    EXPECT_GE(lowest, 80 - 4);
+    EXPECT_LE(highest, TabletImage::height);
+    EXPECT_GT(highest - lowest, 50);
+    EXPECT_GT(movedLeft, 3);
+    EXPECT_GT(movedRight, 3);
+
+    for (Rendering rendering : {Rendering::WideStyled, Rendering::FullStyled}) {
+        int styledOnes = 0;
+        for (int i = 0; i < 40; ++i)
+            styledOnes += inkPerHeight(drawPenPathAs(rendering, one, 1, random)) > plainest;
+        EXPECT_GT(styledOnes, 15) << renderingName(rendering);
+        EXPECT_LT(styledOnes, 40) << renderingName(rendering);
+    }
+}
