@@ -10,47 +10,23 @@
 
 namespace {
 
-struct InkBox {
-    int left = TabletImage::width, top = TabletImage::height, right = -1, bottom = -1;
-};
-
-InkBox inkBoxOf(const TabletImage& tablet)
-{
-    InkBox box;
-    for (int y = 0; y < TabletImage::height; ++y)
-        for (int x = 0; x < TabletImage::width; ++x)
-            if (tablet.at(x, y)) {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
-}
-
 // Adds the drawing moved by (dx, dy) to cell, unless its ink would leave the tablet.
-void answerMoved(NeuronBank& bank, const TabletImage& tablet, const InkBox& box, int dx, int dy, int label,
+void answerMoved(NeuronBank& bank, const TabletImage& tablet, const InkBounds& ink, int dx, int dy, int label,
                  SweepCell& cell)
 {
-    if (box.right < box.left || box.left + dx < 0 || box.top + dy < 0 || box.right + dx >= TabletImage::width ||
-        box.bottom + dy >= TabletImage::height)
+    if (ink.empty() || !fitsMoved(ink, dx, dy))
         return;
-    TabletImage moved;
-    for (int y = box.top; y <= box.bottom; ++y)
-        for (int x = box.left; x <= box.right; ++x)
-            if (tablet.at(x, y))
-                moved.set(x + dx, y + dy);
     ++cell.drawings;
-    cell.correct += recognise(bank, sampleTablet(moved)).answer == label;
+    cell.correct += recognise(bank, sampleTablet(moved(tablet, dx, dy))).answer == label;
 }
 
 std::string percent(const SweepCell& cell, long digits)
 {
     char text[16];
     if (cell.drawings == 0 || cell.drawings * 2 < digits)
-        std::snprintf(text, sizeof text, "%5s", "--");
+        std::snprintf(text, sizeof text, "%6s", "--");
     else
-        std::snprintf(text, sizeof text, "%5.0f", 100.0 * double(cell.correct) / double(cell.drawings));
+        std::snprintf(text, sizeof text, "%6.1f", 100.0 * double(cell.correct) / double(cell.drawings));
     return text;
 }
 
@@ -59,8 +35,8 @@ std::string offsetTable(const BandSweep& sweep, const std::vector<std::vector<Sw
     std::string text = "   ink px";
     char line[32];
     for (int offset : sweep.offsets) {
-        std::snprintf(line, sizeof line, "%+5d", offset);
-        text += offset ? line : "    0";
+        std::snprintf(line, sizeof line, "%+6d", offset);
+        text += offset ? line : "     0";
     }
     text += "\n";
     for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
@@ -94,11 +70,11 @@ BandSweep sweepBands(NeuronBank& bank, const std::vector<PenPath>& paths, const 
         for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
             const double lowest = sweep.heights[h];
             const TabletImage tablet = drawPenPath(paths[i], inkHeightPlacement(random, lowest, lowest + 5.0));
-            const InkBox box = inkBoxOf(tablet);
-            answerMoved(bank, tablet, box, 0, 0, labels[i], sweep.centred[h]);
+            const InkBounds ink = inkBoundsOf(tablet);
+            answerMoved(bank, tablet, ink, 0, 0, labels[i], sweep.centred[h]);
             for (std::size_t o = 0; o < sweep.offsets.size(); ++o) {
-                answerMoved(bank, tablet, box, sweep.offsets[o], 0, labels[i], sweep.across[h][o]);
-                answerMoved(bank, tablet, box, 0, sweep.offsets[o], labels[i], sweep.down[h][o]);
+                answerMoved(bank, tablet, ink, sweep.offsets[o], 0, labels[i], sweep.across[h][o]);
+                answerMoved(bank, tablet, ink, 0, sweep.offsets[o], labels[i], sweep.down[h][o]);
             }
         }
         progress.advance();

@@ -494,3 +494,34 @@ TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
 {
     return drawPenPath(penPathOf(image), placement);
 }
+
+namespace {
+
+// The drawing moved by (dx, dy), or as far that way as the tablet has room for.
+TabletImage movedWithin(const TabletImage& tablet, int dx, int dy)
+{
+    const InkBounds ink = inkBoundsOf(tablet);
+    if (ink.empty())
+        return tablet;
+    dx = std::clamp(dx, -ink.left, TabletImage::width - 1 - ink.right);
+    dy = std::clamp(dy, -ink.top, TabletImage::height - 1 - ink.bottom);
+    return moved(tablet, dx, dy);
+}
+
+} // namespace
+
+TabletImage drawInBand(const PenPath& path, SeededRandom& random)
+{
+    const TabletImage centred = drawPenPath(path, inkHeightPlacement(random, BandMinInkHeight, BandMaxInkHeight));
+    const int dx = int(random.below(2 * BandMaxOffsetX + 1)) - BandMaxOffsetX;
+    const int dy = int(random.below(2 * BandMaxOffsetY + 1)) - BandMaxOffsetY;
+    return movedWithin(centred, dx, dy);
+}
+
+TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random)
+{
+    const TabletImage centred = drawPenPath(path, inkHeightPlacement(random, BandMinInkHeight, BandMinInkHeight + 5.0));
+    const int dx = random.below(2) ? BandMaxOffsetX : -BandMaxOffsetX;
+    const int dy = random.below(2) ? BandMaxOffsetY : -BandMaxOffsetY;
+    return movedWithin(centred, dx, dy);
+}

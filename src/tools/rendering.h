@@ -118,3 +118,14 @@ TabletImage drawPenPath(const PenPath& path, const Placement& placement);
 // tablet's 16-pixel round pen at placement. An image without ink gives a
 // blank tablet.
 TabletImage renderWithPen(const DigitImage& image, const Placement& placement);
+
+// The path drawn upright anywhere inside the band the tablet checks: the ink
+// BandMinInkHeight to BandMaxInkHeight pixels high, its centre moved by whole
+// pixels up to BandMaxOffsetX across and BandMaxOffsetY up or down, no
+// further than the tablet has room for.
+TabletImage drawInBand(const PenPath& path, SeededRandom& random);
+
+// The same at the band's hardest spot: its smallest size (the ink
+// BandMinInkHeight to BandMinInkHeight + 5 pixels high) moved to one of its
+// four corners.
+TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random);

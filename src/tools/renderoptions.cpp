@@ -4,6 +4,7 @@
 
 #include "commandline.h"
 #include "datasource.h"
+#include "tabletgeometry.h"
 
 void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
 {
@@ -27,19 +28,26 @@ void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
 
 void addRenderOptions(QCommandLineParser& parser, const char* defaultRecipe)
 {
+    const QString renderings =
+        QStringLiteral(
+            "How each digit reaches the tablet, one drawing per entry of a comma-separated list: fitted (a picture's "
+            "own strokes scaled to the tablet), pen (drawn with the tablet's 16-pixel pen, centred, the path 100 "
+            "pixels high), guide (centred, the ink 110 to 140 pixels high), guidepath (centred, the path 110 to 140 "
+            "pixels high), varied (in the guide with random size, width, slant, turn, place and wavering), styled "
+            "(varied, with a flag or base added to some 1s and a bar to some 7s), tablet "
+            "(at a random size, place and slant, small or off centre); upright and centred with the ink band50 (50 "
+            "to 80 pixels high), band80 (80 to 110), band140 (140 to 160) or full (as large as the tablet holds); "
+            "offcentre (ink 80 to 140 pixels high, pushed towards a side or corner) or anywhere (ink 50 to 160 "
+            "pixels high, anywhere it fits); wide (varied over ink 80 to 160 pixels high), widestyled (wide, with "
+            "the styles) or fullstyled (styled, as large as the tablet holds); band (upright, anywhere inside the "
+            "band the tablet checks: ink %1 to %2 pixels high, its centre within %3 pixels across and %4 up or "
+            "down) or bandcorner (the band's smallest size in one of its corners).")
+            .arg(BandMinInkHeight)
+            .arg(BandMaxInkHeight)
+            .arg(BandMaxOffsetX)
+            .arg(BandMaxOffsetY);
     parser.addOptions({
-        {"render",
-         "How each digit reaches the tablet, one drawing per entry of a comma-separated list: fitted (a picture's "
-         "own strokes scaled to the tablet), pen (drawn with the tablet's 16-pixel pen, centred, the path 100 "
-         "pixels high), guide (centred, the ink 110 to 140 pixels high), guidepath (centred, the path 110 to 140 "
-         "pixels high), varied (in the guide with random size, width, slant, turn, place and wavering), styled "
-         "(varied, with a flag or base added to some 1s and a bar to some 7s), tablet "
-         "(at a random size, place and slant, small or off centre); upright and centred with the ink band50 (50 to "
-         "80 pixels high), band80 (80 to 110), band140 (140 to 160) or full (as large as the tablet holds); "
-         "offcentre (ink 80 to 140 pixels high, pushed towards a side or corner) or anywhere (ink 50 to 160 "
-         "pixels high, anywhere it fits); wide (varied over ink 80 to 160 pixels high), widestyled (wide, with "
-         "the styles) or fullstyled (styled, as large as the tablet holds).",
-         "list", defaultRecipe},
+        {"render", renderings, "list", defaultRecipe},
         {"seed", "Seed for the random placements and the training order.", "number", "1"},
     });
 }

@@ -16,7 +16,7 @@ const std::pair<const char*, Rendering> renderings[] = {
     {"tablet", Rendering::Tablet},   {"band50", Rendering::Band50},   {"band80", Rendering::Band80},
     {"band140", Rendering::Band140}, {"full", Rendering::Full},       {"offcentre", Rendering::OffCentre},
     {"anywhere", Rendering::Anywhere}, {"wide", Rendering::Wide}, {"widestyled", Rendering::WideStyled},
-    {"fullstyled", Rendering::FullStyled},
+    {"fullstyled", Rendering::FullStyled}, {"band", Rendering::Band}, {"bandcorner", Rendering::BandCorner},
 };
 
 std::string noPictureToFit()
@@ -85,6 +85,8 @@ TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, S
         const Placement placement = fillingVariedPlacement(random);
         return drawPenPath(wavered(withStyle, random, waver), placement);
     }
+    case Rendering::Band: return drawInBand(path, random);
+    case Rendering::BandCorner: return drawAtBandCorner(path, random);
     case Rendering::Fitted: break;
     }
     throw DataError(noPictureToFit());

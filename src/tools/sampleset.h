@@ -33,6 +33,8 @@ enum class Rendering {
     Wide,
     WideStyled,
     FullStyled, // styled, as large as the tablet holds
+    Band,       // upright, anywhere inside the band the tablet checks
+    BandCorner, // upright, the band's smallest size in one of its corners
 };
 
 struct RenderRecipe {

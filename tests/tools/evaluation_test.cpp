@@ -162,8 +162,8 @@ TEST(Evaluation, sweep_answersEachSizeAndPlace_andLeavesOutWhatDoesNotFit)
     EXPECT_EQ(sweep.down.back()[indexOf(sweep.offsets, 16)].drawings, 0);
 
     const std::string tables = sweepTables(sweep);
-    EXPECT_NE(tables.find("   60-65          1    100 %"), std::string::npos) << tables;
-    EXPECT_NE(tables.find("  155-160   --"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("   60-65          1   100.0 %"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("  155-160    --"), std::string::npos) << tables;
 }
 
 TEST_F(ToolsTest, evaluateCommand_severalRenderings_eachMeasuredAsAlone)

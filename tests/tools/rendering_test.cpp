@@ -431,3 +431,57 @@ TEST(Rendering, widerBandTraining_spreadsSizesFillsTheTabletAndAddsStyles)
         EXPECT_LT(styledOnes, 40) << renderingName(rendering);
     }
 }
+
+// The band the tablet checks, as the trainer draws in it: every drawing
+// inside, the corners at its edge.
+TEST(Rendering, band_drawsInsideTheBand_andCornerAtItsEdge)
+{
+    const PenPath path = penPathOf(penL());
+    SeededRandom random(10);
+    int largestX = 0, largestY = 0, lowest = 1000, highest = 0;
+    for (int i = 0; i < 60; ++i) {
+        const TabletImage tablet = drawPenPathAs(Rendering::Band, path, 4, random);
+        const InkBounds ink = inkBoundsOf(tablet);
+        const int height = ink.bottom - ink.top + 1;
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+        const double offsetX = ink.centreX() - TabletWidth / 2.0;
+        const double offsetY = ink.centreY() - TabletHeight / 2.0;
+        EXPECT_LE(std::fabs(offsetX), BandMaxOffsetX + 1.0);
+        EXPECT_LE(std::fabs(offsetY), BandMaxOffsetY + 1.0);
+        largestX = std::max(largestX, int(std::lround(std::fabs(offsetX))));
+        largestY = std::max(largestY, int(std::lround(std::fabs(offsetY))));
+
+        const InkBounds corner = inkBoundsOf(drawPenPathAs(Rendering::BandCorner, path, 4, random));
+        EXPECT_NEAR(corner.bottom - corner.top + 1, BandMinInkHeight + 2.5, 3.5);
+        EXPECT_NEAR(std::fabs(corner.centreX() - TabletWidth / 2.0), BandMaxOffsetX, 1.0);
+        EXPECT_NEAR(std::fabs(corner.centreY() - TabletHeight / 2.0), BandMaxOffsetY, 1.0);
+    }
+    EXPECT_GE(lowest, BandMinInkHeight - 1);
+    EXPECT_LE(highest, BandMaxInkHeight);
+    EXPECT_GT(highest - lowest, (BandMaxInkHeight - BandMinInkHeight) / 2);
+    EXPECT_GE(largestX, BandMaxOffsetX - 1);
+    EXPECT_GE(largestY, BandMaxOffsetY - 1);
+}
+
+TEST(Rendering, moved_keepsTheInkAndLosesWhatLeavesTheTablet)
+{
+    TabletImage tablet;
+    drawPenLine(tablet, 20, 30, 20, 60);
+    const InkBounds ink = inkBoundsOf(tablet);
+    EXPECT_EQ(ink.left, 12);
+    EXPECT_EQ(ink.right, 27);
+    EXPECT_TRUE(fitsMoved(ink, -12, 0));
+    EXPECT_FALSE(fitsMoved(ink, -13, 0));
+    EXPECT_FALSE(fitsMoved(ink, 0, TabletHeight - ink.bottom));
+
+    const InkBounds right = inkBoundsOf(moved(tablet, 5, -7));
+    EXPECT_EQ(right.left, ink.left + 5);
+    EXPECT_EQ(right.top, ink.top - 7);
+    EXPECT_EQ(right.bottom, ink.bottom - 7);
+    // Half of the line moved past the left edge is gone; what is left stays.
+    const InkBounds cut = inkBoundsOf(moved(tablet, -20, 0));
+    EXPECT_EQ(cut.left, 0);
+    EXPECT_EQ(cut.right, 7);
+    EXPECT_TRUE(inkBoundsOf(TabletImage{}).empty());
+}
