@@ -99,6 +99,18 @@ Placement centredPlacement()
     return Placement{};
 }
 
+namespace {
+
+// A hand's shape: narrower or wider, slanted either way, slightly turned.
+void varyShape(Placement& p, SeededRandom& random)
+{
+    p.widthFactor = random.uniform(0.8, 1.2);
+    p.slant = random.uniform(-0.2, 0.35);
+    p.rotation = random.uniform(-0.12, 0.12);
+}
+
+} // namespace
+
 Placement randomPlacement(SeededRandom& random)
 {
     Placement p;
@@ -163,9 +175,7 @@ Placement variedPlacement(SeededRandom& random)
 {
     Placement p;
     p.strokeHeight = random.uniform(88.0, 140.0);
-    p.widthFactor = random.uniform(0.8, 1.2);
-    p.slant = random.uniform(-0.2, 0.35);
-    p.rotation = random.uniform(-0.12, 0.12);
+    varyShape(p, random);
     p.horizontalShift = random.uniform(0.35, 0.65);
     p.verticalShift = random.uniform(0.35, 0.65);
     return p;
@@ -175,9 +185,7 @@ Placement widePlacement(SeededRandom& random)
 {
     Placement p;
     p.strokeHeight = random.uniform(80.0, 160.0) - PenWidth;
-    p.widthFactor = random.uniform(0.8, 1.2);
-    p.slant = random.uniform(-0.2, 0.35);
-    p.rotation = random.uniform(-0.12, 0.12);
+    varyShape(p, random);
     // Centred up and down: small digits moved there too cost the neurons
     // the small sizes (20 points at ink 80 to 110 pixels high). Across, only
     // a narrow digit has room, and a flagged 1 drawn off centre needs it.
@@ -188,9 +196,7 @@ Placement widePlacement(SeededRandom& random)
 Placement fillingVariedPlacement(SeededRandom& random)
 {
     Placement p = fillingPlacement();
-    p.widthFactor = random.uniform(0.8, 1.2);
-    p.slant = random.uniform(-0.2, 0.35);
-    p.rotation = random.uniform(-0.12, 0.12);
+    varyShape(p, random);
     p.horizontalShift = random.uniform(0.25, 0.75);
     p.verticalShift = random.uniform(0.25, 0.75);
     return p;

@@ -29,6 +29,16 @@ std::string noPictureToFit()
 // How far a varied drawing wavers, as a share of its height.
 constexpr double waver = 0.04;
 
+// The path as a hand draws it: with a style some hands add (when withStyle),
+// placed as place draws, and wavering. The draws are taken in that order.
+TabletImage drawnByHand(const PenPath& path, int label, bool withStyle, Placement (*place)(SeededRandom&),
+                        SeededRandom& random)
+{
+    const PenPath shape = withStyle ? styled(path, label, random) : path;
+    const Placement placement = place(random);
+    return drawPenPath(wavered(shape, random, waver), placement);
+}
+
 // A picture of the tablet taken pixel for pixel, as the window's Response
 // reads its own drawing: grey levels stay, and only paper white counts as white.
 TSamples sampleAsItIs(const DigitImage& image)
@@ -55,15 +65,8 @@ TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, S
     case Rendering::Pen: return drawPenPath(path, centredPlacement());
     case Rendering::Guide: return drawPenPath(path, guidePlacement(random));
     case Rendering::GuidePath: return drawPenPath(path, guidePathPlacement(random));
-    case Rendering::Varied: {
-        const Placement placement = variedPlacement(random);
-        return drawPenPath(wavered(path, random, waver), placement);
-    }
-    case Rendering::Styled: {
-        const PenPath withStyle = styled(path, label, random);
-        const Placement placement = variedPlacement(random);
-        return drawPenPath(wavered(withStyle, random, waver), placement);
-    }
+    case Rendering::Varied: return drawnByHand(path, label, false, variedPlacement, random);
+    case Rendering::Styled: return drawnByHand(path, label, true, variedPlacement, random);
     case Rendering::Tablet: return drawPenPath(path, randomPlacement(random));
     case Rendering::Band50: return drawPenPath(path, inkHeightPlacement(random, 50.0, 80.0));
     case Rendering::Band80: return drawPenPath(path, inkHeightPlacement(random, 80.0, 110.0));
@@ -71,20 +74,9 @@ TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, S
     case Rendering::Full: return drawPenPath(path, fillingPlacement());
     case Rendering::OffCentre: return drawPenPath(path, offCentrePlacement(random));
     case Rendering::Anywhere: return drawPenPath(path, anywherePlacement(random));
-    case Rendering::Wide: {
-        const Placement placement = widePlacement(random);
-        return drawPenPath(wavered(path, random, waver), placement);
-    }
-    case Rendering::WideStyled: {
-        const PenPath withStyle = styled(path, label, random);
-        const Placement placement = widePlacement(random);
-        return drawPenPath(wavered(withStyle, random, waver), placement);
-    }
-    case Rendering::FullStyled: {
-        const PenPath withStyle = styled(path, label, random);
-        const Placement placement = fillingVariedPlacement(random);
-        return drawPenPath(wavered(withStyle, random, waver), placement);
-    }
+    case Rendering::Wide: return drawnByHand(path, label, false, widePlacement, random);
+    case Rendering::WideStyled: return drawnByHand(path, label, true, widePlacement, random);
+    case Rendering::FullStyled: return drawnByHand(path, label, true, fillingVariedPlacement, random);
     case Rendering::Band: return drawInBand(path, random);
     case Rendering::BandCorner: return drawAtBandCorner(path, random);
     case Rendering::Fitted: break;
