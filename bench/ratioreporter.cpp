@@ -1,5 +1,6 @@
 #include "ratioreporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -47,13 +48,15 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports)
         if (run.run_type != Run::RT_Iteration && !median)
             continue;
         const std::string& name = run.run_name.function_name;
-        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        const auto found = fastestSeconds_.find(name);
-        if (found == fastestSeconds_.end()) {
-            fastestSeconds_[name] = seconds;
+        const Seconds seconds{run.cpu_accumulated_time / static_cast<double>(run.iterations),
+                              run.real_accumulated_time / static_cast<double>(run.iterations)};
+        const auto found = fastest_.find(name);
+        if (found == fastest_.end()) {
+            fastest_[name] = seconds;
             order_.push_back(name);
-        } else if (seconds < found->second) {
-            found->second = seconds;
+        } else {
+            found->second.cpu = std::min(found->second.cpu, seconds.cpu);
+            found->second.wall = std::min(found->second.wall, seconds.wall);
         }
     }
     ConsoleReporter::ReportRuns(reports);
@@ -68,18 +71,19 @@ void RatioReporter::Finalize()
         if (cut == std::string::npos || cut + Straightforward.size() != name.size())
             continue;
         const std::string work = name.substr(0, cut);
+        const Seconds& slow = fastest_[name];
         for (const char* variant : {"/fast", "/fast-avx2", "/fast-plain"}) {
-            const auto fast = fastestSeconds_.find(work + variant);
-            if (fast == fastestSeconds_.end() || fast->second <= 0.0)
+            const auto fast = fastest_.find(work + variant);
+            if (fast == fastest_.end() || fast->second.cpu <= 0.0 || fast->second.wall <= 0.0)
                 continue;
             if (!header) {
-                out << "\nstraightforward / fast, same run:\n";
+                out << "\nstraightforward / fast, same run, in CPU time (wall-clock time):\n";
                 header = true;
             }
             char line[200];
-            std::snprintf(line, sizeof line, "  %-40s %9.1fx   (%.3g us vs %.3g us)\n",
-                          (work + variant).c_str(), fastestSeconds_[name] / fast->second,
-                          fastestSeconds_[name] * 1E6, fast->second * 1E6);
+            std::snprintf(line, sizeof line, "  %-40s %7.1fx (%5.1fx)   %.3g us vs %.3g us (%.3g vs %.3g)\n",
+                          (work + variant).c_str(), slow.cpu / fast->second.cpu, slow.wall / fast->second.wall,
+                          slow.cpu * 1E6, fast->second.cpu * 1E6, slow.wall * 1E6, fast->second.wall * 1E6);
             out << line;
         }
     }

@@ -22,13 +22,18 @@ std::vector<benchmark::internal::Benchmark*> registerCompared(const std::string&
 
 // The console table, then "straightforward / fast" for every pair, taken from
 // the fastest repetition of each (the one least disturbed by other work), or
-// from the medians when only aggregates are reported.
+// from the medians when only aggregates are reported; in CPU time, which
+// leaves out the time other work holds the processor, and in wall-clock time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
 
 private:
-    std::map<std::string, double> fastestSeconds_;
+    struct Seconds {
+        double cpu = 0.0;
+        double wall = 0.0;
+    };
+    std::map<std::string, Seconds> fastest_;
     std::vector<std::string> order_;
 };

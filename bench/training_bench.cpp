@@ -30,12 +30,18 @@ void trainRuns(benchmark::State& state, Trainer train, const TNeyron& start, std
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Every repetition in full, each sum added left to right.
+TrainingRun trainStraightforward(TNeyron& neuron, std::int32_t target, std::int64_t bound)
+{
+    return trainStepByStep(neuron, target, bound, referenceCompute);
+}
+
 void registerTraining(const std::string& name, const TNeyron& start, std::int32_t target, std::int64_t bound,
                       benchmark::TimeUnit unit)
 {
     for (auto* b : registerCompared(
              name,
-             [=](benchmark::State& s) { trainRuns(s, referenceTrainToward, start, target, bound); },
+             [=](benchmark::State& s) { trainRuns(s, trainStraightforward, start, target, bound); },
              [=](benchmark::State& s) { trainRuns(s, trainToward, start, target, bound); }))
         b->Unit(unit);
 }

@@ -9,36 +9,71 @@
 # default weights are copied into it; a folder with any of them is left as it
 # is, so what the program saved is never replaced.
 #
-# Installed, the launcher finds the program beside itself and the default
-# weights in ../share/ormiquent/weights. From a source tree, scripts/run.sh
-# points it elsewhere:
-#   ORMIQUENT_PROGRAM   the program to run (default: Ormiquent beside the launcher)
+# The build fills in the @-names (packaging/CMakeLists.txt): installed, the
+# launcher finds the window programs and the default weights relative to
+# itself. From a source tree, scripts/run.sh starts the build tree's copy and
+# points it at the build:
+#   ORMIQUENT_PROGRAM   the program to run (default: the installed Ormiquent)
 #   ORMIQUENT_WEIGHTS   the folder of default weights
-#   ORMIQUENT_TEACH     the teach program (default: ormiquent-teach beside the launcher)
+#   ORMIQUENT_TEACH     the teach program (default: the installed ormiquent-teach)
 #
-# `ormiquent --teach` opens the teach window in the same folder instead, and
-# `ormiquent --restore-weights` puts back the weights from before the last
-# teaching; any other arguments go to the recogniser as they are.
+# The first argument may be one of the options in usage() below; any other
+# arguments go to the recogniser as they are.
 set -eu
+
+version=@PROJECT_VERSION@
 
 fail() {
   echo "ormiquent: $*" >&2
   exit 1
 }
 
+# A new option: a line here and a branch in the case below.
+usage() {
+  cat <<EOF
+Usage: ormiquent [OPTION]
+Recognises handwritten digits drawn with the mouse: draw a digit on the
+tablet, press Response, and the recognised digit is appended to the answer
+line. The recogniser runs in your own working folder, which keeps its
+weights; a new folder starts from the trained default weights.
+
+Options:
+  --teach            open the teach window: draw a few of each digit, and
+                     the weights adapt to your handwriting (the previous
+                     ones are kept in backup/)
+  --restore-weights  put back the weights from before the last teaching
+  -h, --help         show this help and exit
+  --version          show the version and exit
+Other arguments go to the recogniser's window as they are.
+
+Environment:
+  ORMIQUENT_HOME     the working folder (default: \$XDG_DATA_HOME/ormiquent,
+                     else ~/.local/share/ormiquent)
+EOF
+}
+
 # Resolved through links, so a link to the launcher elsewhere still finds the
 # installed files.
 self=$(readlink -f -- "$0") || fail "cannot find where the launcher is installed"
 here=$(dirname -- "$self")
-program=${ORMIQUENT_PROGRAM:-$here/Ormiquent}
-defaults=${ORMIQUENT_WEIGHTS:-$here/../share/ormiquent/weights}
+programs=$here/@ORMIQUENT_LAUNCHER_TO_PROGRAMS@
+program=${ORMIQUENT_PROGRAM:-$programs/Ormiquent}
+defaults=${ORMIQUENT_WEIGHTS:-$here/@ORMIQUENT_LAUNCHER_TO_WEIGHTS@}
 case ${1:-} in
   --teach)
     shift
-    program=${ORMIQUENT_TEACH:-$here/ormiquent-teach}
+    program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
     ;;
   --restore-weights)
-    program=${ORMIQUENT_TEACH:-$here/ormiquent-teach}
+    program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
+    ;;
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  --version)
+    echo "ormiquent (Ormiquent Vintreloq) $version"
+    exit 0
     ;;
 esac
 

@@ -3,10 +3,30 @@
 
 #include "desktopidentity.h"
 #include "folderlock.h"
+#include "infooptions.h"
 #include "uMain.h"
+
+namespace {
+
+const char usage[] =
+    "Usage: Ormiquent [Qt options]\n"
+    "The recogniser's window: draw a digit with the left mouse button (the right\n"
+    "one erases), press Response, and the recognised digit is appended to the\n"
+    "answer line. The ten neurons' weights are read from 0.hlt ... 9.hlt in the\n"
+    "current folder when the window opens and written back when it closes.\n"
+    "\n"
+    "Installed, it is started by the launcher \"ormiquent\", which gives each user\n"
+    "a working folder of their own with the default weights in it.\n"
+    "\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n";
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = answerInfoOption(argc, argv, "Ormiquent", usage))
+        return *status;
     QApplication app(argc, argv);
     setDesktopIdentity();
     // Held until Form1 has saved the weights at exit: teaching them in this

@@ -10,11 +10,29 @@
 #include <exception>
 
 #include "desktopidentity.h"
+#include "infooptions.h"
 #include "teaching.h"
 #include "teachwindow.h"
 
+namespace {
+
+const char usage[] =
+    "Usage: ormiquent-teach [--restore-weights]\n"
+    "Teaches the recogniser the user's handwriting in the current folder: asks for\n"
+    "a few drawings of each digit, keeps them in samples/, and adapts the weights\n"
+    "0.hlt ... 9.hlt to them, the previous weights going to backup/.\n"
+    "Installed, the launcher starts it: \"ormiquent --teach\".\n"
+    "\n"
+    "  --restore-weights  put back the weights from before the last teaching\n"
+    "  -h, --help         show this help and exit\n"
+    "  --version          show the version and exit\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const auto status = answerInfoOption(argc, argv, "ormiquent-teach", usage))
+        return *status;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--restore-weights") {
             try {

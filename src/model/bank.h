@@ -1,10 +1,10 @@
 #pragma once
 // The ten neurons, one per digit, and what the program does with all ten at
-// once: answer a drawing, start a new net, and keep them in weight files.
+// once: answer a drawing and start a new net. WeightFolder keeps them in
+// weight files.
 
 #include <array>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "sampler.h"
@@ -21,30 +21,22 @@ public:
     TNeyron* end() { return neurons_.data() + neurons_.size(); }
     const TNeyron* begin() const { return neurons_.data(); }
     const TNeyron* end() const { return neurons_.data() + neurons_.size(); }
-    // The ten neurons in digit order, for code that works on any set of them.
-    std::vector<TNeyron>& neurons() { return neurons_; }
 
     // Response: gives every neuron the samples and computes neurons 0 to 9
     // in turn, handing each output to shown as soon as it is known (so a
-    // FloatError part way keeps what was shown), then returns bestIndex of
-    // the ten outputs.
+    // FloatError part way keeps what was shown), then returns BestNeuron of
+    // the ten outputs. shown must leave the neurons as they are.
     int respond(const TSamples& samples, const std::function<void(int digit, double output)>& shown = {});
-
-    // Recomputes the ten neurons on their current inputs; bestIndex of them.
-    int best();
 
     // New Net: RandomizeWeights on neurons 0 to 9 in turn, from the
     // process-wide generator as it stands.
     void newNet();
 
-    // Loads neuron n from fileName(n) for every n. A file that fails leaves
-    // its neuron with zero weights and is kept: save skips it until the
-    // neuron changes. Returns the failures' messages; the others still load.
-    std::vector<std::string> load(const std::function<std::string(int digit)>& fileName);
-
-    // Saves neuron n to fileName(n) for every n but the kept files. Returns
-    // the failures' messages; the others are still saved.
-    std::vector<std::string> save(const std::function<std::string(int digit)>& fileName) const;
+    // True while neuron n holds zeros in place of a weight file that failed
+    // to load: saving must leave that file as it is until the neuron learns
+    // something (changed or newNet). WeightFolder::load sets it.
+    bool keepsFile(int digit) const { return keepFile_[static_cast<std::size_t>(digit)]; }
+    void keepFile(int digit) { keepFile_[static_cast<std::size_t>(digit)] = true; }
 
     // Neuron n was trained: its file no longer needs keeping.
     void changed(int digit) { keepFile_[static_cast<std::size_t>(digit)] = false; }
@@ -54,14 +46,10 @@ private:
     std::array<bool, NeuronCount> keepFile_{};
 };
 
-// Response on ten neurons in digit order, as NeuronBank::respond: each gets
-// the samples and is computed in turn, its output handed to shown, then
-// bestIndex of the ten. For code that holds its neurons in a vector of ten.
-int respondWith(std::vector<TNeyron>& neurons, const TSamples& samples,
-                const std::function<void(int digit, double output)>& shown = {});
-
-// NeuronBank(): the bank of a first run.
-inline NeuronBank zeroBank() { return NeuronBank(); }
+// The winning digit of ten outputs in digit order: the first output strictly
+// greater than all before it and than -1.0, so on equal outputs the lower
+// digit wins; -1 if every output is -1.0.
+int BestNeuron(const std::array<double, NeuronCount>& outputs);
 
 // The bank right after start-up and New Net: the generator from state 0, and
 // afterwards back where the caller had it.

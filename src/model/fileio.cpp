@@ -236,6 +236,14 @@ std::string systemErrorText(int err)
     return text;
 }
 
+void createFolder(const std::string& name)
+{
+    std::error_code error;
+    fs::create_directories(name, error);
+    if (error)
+        throwFileError("Cannot create folder", name, error.value());
+}
+
 FileReader::FileReader(const std::string& name) : name_(name)
 {
     struct stat st;

@@ -1,7 +1,8 @@
 #pragma once
 // Reading and crash-safe writing of small files with the user-facing messages
-// "Cannot open file "<full path>". <reason>" and
-// "Cannot create file "<full path>". <reason>".
+// "Cannot open file "<full path>". <reason>",
+// "Cannot create file "<full path>". <reason>" and
+// "Cannot create folder "<full path>". <reason>".
 // Processes using these functions keep out of each other's way with advisory
 // locks: a reader holds a shared lock on the file while it reads, a save an
 // exclusive one on the file it replaces.
@@ -55,6 +56,10 @@ private:
 // untouched, and FileError "Cannot create file ..." is thrown; a dangling or
 // looping link and an existing file that is not a regular one are failures.
 void writeFileAtomically(const std::string& name, const Bytes& bytes);
+
+// Creates the folder name and any missing folders above it; nothing if it is
+// there. Throws FileError "Cannot create folder ..." when it cannot.
+void createFolder(const std::string& name);
 
 // Removes what saves of the named files left behind when they were cut off:
 // files named "." + a name's last part + "." + six letters or digits, in the

@@ -3,21 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-std::string formatInteger(std::int64_t value)
-{
-    return std::to_string(value);
-}
-
 std::string outputLine(int digit, double output, const std::string& decimalSeparator)
 {
-    return formatInteger(digit) + " = " + formatGeneral(output, decimalSeparator);
-}
-
-double roundHalfEven(double value)
-{
-    // nearbyint rounds in the current mode, which is to-nearest-even unless
-    // someone changed it; nothing in the program does.
-    return std::nearbyint(value);
+    return std::to_string(digit) + " = " + formatGeneral(output, decimalSeparator);
 }
 
 namespace {

@@ -1,11 +1,7 @@
 #pragma once
 // Number texts as the recogniser writes them.
 
-#include <cstdint>
 #include <string>
-
-// Plain decimal, a leading minus sign when negative.
-std::string formatInteger(std::int64_t value);
 
 // The general format with 15 significant digits: rounded half up at the
 // sixteenth digit, trailing zeros dropped; positional for 1E-4 <= |v| < 1E15
@@ -16,7 +12,3 @@ std::string formatGeneral(double value, const std::string& decimalSeparator = ".
 
 // The output list's line for a neuron: "7 = 0.761594155955765".
 std::string outputLine(int digit, double output, const std::string& decimalSeparator = ".");
-
-// round-half-even to an integer, the rounding the sampler and the training
-// stop rule use: 2.5 -> 2, 7.5 -> 8, 0.5 -> 0, -0.5 -> 0.
-double roundHalfEven(double value);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "errors.h"
-#include "numberformat.h"
+#include "rounding.h"
 #include "pixelcounts.h"
 
-std::int32_t cellValueFromCount(int whitePixels, int cellPixels)
+std::int32_t CellValue(int whitePixels, int cellPixels)
 {
     // Halves go to the even neighbour: 12 of 48 white pixels is 2.5 -> 2.
     const double tenths = static_cast<double>(whitePixels) * 10.0 / static_cast<double>(cellPixels);
@@ -18,19 +18,7 @@ std::int32_t cellValueFromCount(int whitePixels, int cellPixels)
 
 namespace {
 
-// Only a blue byte of exactly 255 is white; anything less is ink.
-int countWhite(const BgrView& image, int left, int top, int width, int height)
-{
-    int count = 0;
-    for (int y = top; y < top + height; ++y) {
-        const std::uint8_t* pixel = image.row(y) + 3 * left;
-        for (int x = 0; x < width; ++x, pixel += 3)
-            count += pixel[0] == 255;
-    }
-    return count;
-}
-
-// cellValueFromCount for every possible count of one cell size, kept per
+// CellValue for every possible count of one cell size, kept per
 // thread: a sampling needs it 400 times and the size rarely changes.
 const std::vector<std::int32_t>& cellValuesByCount(int cellPixels)
 {
@@ -38,19 +26,12 @@ const std::vector<std::int32_t>& cellValuesByCount(int cellPixels)
     if (values.size() != static_cast<std::size_t>(cellPixels) + 1) {
         values.resize(static_cast<std::size_t>(cellPixels) + 1);
         for (int count = 0; count <= cellPixels; ++count)
-            values[static_cast<std::size_t>(count)] = cellValueFromCount(count, cellPixels);
+            values[static_cast<std::size_t>(count)] = CellValue(count, cellPixels);
     }
     return values;
 }
 
 } // namespace
-
-std::int32_t CellValue(const BgrView& cell)
-{
-    if (cell.width <= 0 || cell.height <= 0)
-        throw SamplerError("Cannot measure an empty cell");
-    return cellValueFromCount(countWhite(cell, 0, 0, cell.width, cell.height), cell.width * cell.height);
-}
 
 TSamples SampleGrid(const BgrView& image)
 {
@@ -61,6 +42,15 @@ TSamples SampleGrid(const BgrView& image)
     const int cellWidth = image.width / GridSize;
     const int cellHeight = image.height / GridSize;
     const std::vector<std::int32_t>& valueOf = cellValuesByCount(cellWidth * cellHeight);
+    // Every entry is written below; zeroing first would only make the
+    // writes wait for the zeroing.
+    TSamples samples;
+    const PixelRows rows{image.bits, image.bytesPerLine};
+    if (cellWidth == TabletCellWidth && cellHeight <= RowsPerPass) {
+        static_assert(TabletGridCells == GridSize, "the tablet's pass fills the sampler's grid");
+        sampleTabletCells(rows, cellHeight, valueOf.data(), samples.data());
+        return samples;
+    }
     const std::size_t usedBytes = static_cast<std::size_t>(3 * GridSize * cellWidth);
     // Every band's counts first, then every cell's sum: reading counts just
     // stored would wait for the stores, as the reads straddle them.
@@ -76,26 +66,14 @@ TSamples SampleGrid(const BgrView& image)
         counts = largeCounts.data();
     }
     std::memset(counts + passes * usedBytes, 0, 16);
-    countBands(image, cellHeight, passesPerBand, usedBytes, counts);
+    countBands(rows, GridSize, cellHeight, passesPerBand, usedBytes, counts);
 
     const std::size_t cellBytes = static_cast<std::size_t>(3 * cellWidth);
     // A cell's last blue byte is 3 before its end: the last two count nothing.
     const ByteSummer sumCell(cellBytes - 2);
-    // Every entry is written below; zeroing first would only make the
-    // writes wait for the zeroing.
-    TSamples samples;
     // Column-major: samples[j * 20 + k] is column j, row k. The neurons'
     // weights were trained in this order.
     std::int32_t* sample = samples.data();
-    if (passesPerBand == 1 && sumCell.fitsOneLoad()) {
-        // The tablet's own case, without the loops the general one needs.
-        for (int j = 0; j < GridSize; ++j) {
-            const std::uint8_t* cell = counts + static_cast<std::size_t>(j) * cellBytes;
-            for (int k = 0; k < GridSize; ++k, cell += usedBytes)
-                *sample++ = valueOf[static_cast<std::size_t>(sumCell.sumOfOneLoad(cell))];
-        }
-        return samples;
-    }
     for (int j = 0; j < GridSize; ++j) {
         const std::uint8_t* cell = counts + static_cast<std::size_t>(j) * cellBytes;
         for (int k = 0; k < GridSize; ++k) {

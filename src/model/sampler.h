@@ -22,16 +22,15 @@ struct BgrView {
 
 using TSamples = std::array<std::int32_t, InputCount>;
 
-// The count of white pixels scaled to tenths, rounded to the nearest integer
-// with halves to the even neighbour (12 of 48 gives 2, 36 of 48 gives 8).
-std::int32_t cellValueFromCount(int whitePixels, int cellPixels);
-
-// The value of a whole buffer: its pixels whose blue byte is exactly 255,
-// in tenths. The buffer must not be empty.
-std::int32_t CellValue(const BgrView& cell);
+// The value 0..10 of a cell of cellPixels pixels (at least 1), whitePixels
+// of them with a blue byte of exactly 255: their share in tenths, rounded to
+// the nearest integer with halves to the even neighbour (12 of 48 gives 2,
+// 36 of 48 gives 8).
+std::int32_t CellValue(int whitePixels, int cellPixels);
 
 // The 400 cell values of image, column by column: the cell in column j
 // (0 = left) and row k (0 = top) is result[j * 20 + k]. Cells are
 // width / 20 by height / 20 pixels; pixels beyond 20 whole cells are never
-// read. Throws SamplerError if the image is narrower or lower than 20 pixels.
+// read. Each cell's value is CellValue of its count. Throws SamplerError if
+// the image is narrower or lower than 20 pixels.
 TSamples SampleGrid(const BgrView& image);

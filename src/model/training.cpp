@@ -5,8 +5,20 @@
 #include <vector>
 
 #include "dotproduct.h"
-#include "numberformat.h"
+#include "rounding.h"
 #include "saturatedsteps.h"
+
+// roundHalfEven(output) == target without a library call for the targets the
+// program uses: an output lies in [-1, 1], where it rounds to +1 exactly
+// above 0.5 and to -1 exactly below -0.5 (halves go to the even 0).
+bool reachesTarget(double output, std::int32_t target)
+{
+    if (target == 1)
+        return output > 0.5;
+    if (target == -1)
+        return output < -0.5;
+    return roundHalfEven(output) == static_cast<double>(target);
+}
 
 namespace {
 
@@ -21,20 +33,16 @@ constexpr std::int64_t ShortestJump = 8;
 // bound.
 constexpr double LargestStartMagnitude = LargestSafeMagnitude / 2;
 
-// The training command as written, one Compute at a time: for weights so
-// large that Compute adds them left to right.
-TrainingRun trainStepByStep(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
+// The first weighted sum decides which loop trains: the fast one only while
+// its sums stay where Compute takes them.
+bool fastLoopTakes(const DotSums& first)
 {
-    TrainingRun run;
-    while (run.repetitions < maxRepetitions) {
-        ++run.repetitions;
-        neuron.Compute();
-        neuron.Learn(target);
-        if (roundHalfEven(neuron.Compute()) == static_cast<double>(target))
-            return run;
-    }
-    run.status = TrainingRun::Status::BoundReached;
-    return run;
+    return first.magnitude <= LargestStartMagnitude;
+}
+
+bool anyInput(const TNeyron& neuron)
+{
+    return std::any_of(neuron.Inputs.begin(), neuron.Inputs.end(), [](std::int32_t v) { return v != 0; });
 }
 
 // Doubles on a 64-byte boundary: a vector load or store then never straddles
@@ -88,18 +96,6 @@ private:
     bool moved_ = false;
 };
 
-// roundHalfEven(output) == target without a library call for the targets the
-// program uses: an output lies in [-1, 1], where it rounds to +1 exactly
-// above 0.5 and to -1 exactly below -0.5 (halves go to the even 0).
-bool reached(double output, std::int32_t target)
-{
-    if (target == 1)
-        return output > 0.5;
-    if (target == -1)
-        return output < -0.5;
-    return roundHalfEven(output) == static_cast<double>(target);
-}
-
 // One run of the training command on weights small enough for Compute's
 // interleaved sum. Every output below is the one Compute would store at that
 // point: the same sum, to the bit, through the same tanh; a step's increment
@@ -111,7 +107,7 @@ class TrainingLoop {
 public:
     TrainingLoop(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions, double firstSum)
         : neuron_(neuron), target_(target), maxRepetitions_(maxRepetitions),
-          count_(neuron.Weights.size()), inputs_(count_), weights_(neuron)
+          count_(neuron.Weights.size()), learnAndDot_(learnAndDotKernel()), inputs_(count_), weights_(neuron)
     {
         std::copy(neuron.Inputs.begin(), neuron.Inputs.end(), inputs_.data());
         store(neuronTanh(firstSum));
@@ -139,14 +135,15 @@ private:
     bool jumpPinnedSteps()
     {
         weights_.settle();
+        const NeuronState state{neuron_.Inputs.data(), neuron_.Weights.data(), count_, neuron_.Output};
         if (steps_.empty())
-            steps_ = saturatedSteps(neuron_, target_);
-        const std::int64_t jump = saturatedRepetitions(neuron_, target_, steps_, maxRepetitions_ - run_.repetitions);
+            steps_ = saturatedSteps(state, target_, LearningRate);
+        const std::int64_t jump = saturatedRepetitions(state, target_, steps_, maxRepetitions_ - run_.repetitions);
         if (jump < ShortestJump) {
             mayJump_ = false;
             return false;
         }
-        takeSaturatedRepetitions(neuron_, steps_, jump);
+        takeSaturatedRepetitions(state, steps_, jump);
         run_.repetitions += jump;
         return true;
     }
@@ -156,8 +153,8 @@ private:
     {
         ++run_.repetitions;
         const double increment = LearningRate * (static_cast<double>(target_) - output_);
-        store(neuronTanh(learnAndDot(weights_.forSteps(), inputs_.data(), increment, count_)));
-        return reached(output_, target_);
+        store(neuronTanh(learnAndDot_(weights_.forSteps(), inputs_.data(), increment, count_)));
+        return reachesTarget(output_, target_);
     }
 
     void store(double output)
@@ -177,6 +174,7 @@ private:
     const std::int32_t target_;
     const std::int64_t maxRepetitions_;
     const std::size_t count_;
+    const LearnAndDotKernel learnAndDot_;
     AlignedDoubles inputs_;
     StepWeights weights_;
     TFloats steps_;
@@ -187,12 +185,34 @@ private:
 
 } // namespace
 
+TrainingRun trainStepByStep(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions,
+                            ComputeOutput compute)
+{
+    TrainingRun run;
+    if (!anyInput(neuron)) {
+        run.status = TrainingRun::Status::NoInput;
+        return run;
+    }
+    while (run.repetitions < maxRepetitions) {
+        ++run.repetitions;
+        compute(neuron);
+        neuron.Learn(target);
+        if (reachesTarget(compute(neuron), target))
+            return run;
+    }
+    run.status = TrainingRun::Status::BoundReached;
+    return run;
+}
+
+bool trainsFast(const TNeyron& neuron)
+{
+    return fastLoopTakes(dotProduct(neuron.Inputs.data(), neuron.Weights.data(), neuron.Weights.size()));
+}
+
 TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRepetitions)
 {
     TrainingRun run;
-    const bool anyInput = std::any_of(neuron.Inputs.begin(), neuron.Inputs.end(),
-                                      [](std::int32_t v) { return v != 0; });
-    if (!anyInput) {
+    if (!anyInput(neuron)) {
         run.status = TrainingRun::Status::NoInput;
         return run;
     }
@@ -201,21 +221,7 @@ TrainingRun trainToward(TNeyron& neuron, std::int32_t target, std::int64_t maxRe
         return run;
     }
     const DotSums first = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), neuron.Weights.size());
-    if (!(first.magnitude <= LargestStartMagnitude))
+    if (!fastLoopTakes(first))
         return trainStepByStep(neuron, target, maxRepetitions);
     return TrainingLoop(neuron, target, maxRepetitions, first.sum).run();
-}
-
-int bestIndex(const double* outputs, int count)
-{
-    double best = -1.0;
-    int result = -1;
-    for (int n = 0; n < count; ++n) {
-        // Strictly greater: on equal outputs the lower digit wins.
-        if (outputs[n] > best) {
-            best = outputs[n];
-            result = n;
-        }
-    }
-    return result;
 }

@@ -21,11 +21,28 @@ struct TrainingRun {
 // input 0 a step cannot move the output, so nothing is done (NoInput). After
 // maxRepetitions repetitions without reaching target the run stops and keeps
 // what it learned (BoundReached). Repetitions, weights and Output are those
-// of the loop as written, to the bit. FloatError from Compute propagates,
+// of trainStepByStep, to the bit. FloatError from Compute propagates,
 // leaving weights and Output as that loop leaves them when it fails.
 TrainingRun trainToward(TNeyron& neuron, std::int32_t target,
                         std::int64_t maxRepetitions = DefaultTrainingBound);
 
-// The index of the first output strictly greater than all before it and
-// than -1.0, or -1 if every output is -1.0.
-int bestIndex(const double* outputs, int count);
+// How a repetition of trainStepByStep takes the output.
+using ComputeOutput = double (*)(TNeyron& neuron);
+
+// The training command as written, one repetition at a time: compute,
+// Learn(target), compute, until reachesTarget; with trainToward's refusal of
+// all-zero inputs and its bound. With Compute it is trainToward, only
+// slower: trainToward runs it for weights so large that Compute adds them
+// left to right, and tests hold the fast loop to it. The benchmarks also
+// time it with a plain left-to-right compute.
+TrainingRun trainStepByStep(TNeyron& neuron, std::int32_t target,
+                            std::int64_t maxRepetitions = DefaultTrainingBound,
+                            ComputeOutput compute = [](TNeyron& n) { return n.Compute(); });
+
+// True when trainToward would run its fast loop on neuron as it stands,
+// false when it runs trainStepByStep.
+bool trainsFast(const TNeyron& neuron);
+
+// The stop rule: output rounded to the nearest integer, halves to even,
+// equals target.
+bool reachesTarget(double output, std::int32_t target);

@@ -21,9 +21,12 @@ QString overviewText()
            "  evaluate    accuracy and confusion matrix of weight files on labelled digits\n"
            "  recognise   the window's output lines and answer for images of drawings\n"
            "  adapt       teach a folder's weights one person's drawings, keeping a backup\n"
-           "  adapt-trial how much adapting helps the held-out pen writers\n"
            "\n"
-           "\"ormiquent-trainer COMMAND --help\" describes a command's options.\n";
+           "\"ormiquent-trainer COMMAND --help\" describes a command's options.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help  show this help and exit\n"
+           "  --version   show the version and exit\n";
 }
 
 int main(int argc, char* argv[])
@@ -54,11 +57,14 @@ int main(int argc, char* argv[])
         return runRecognise(arguments);
     if (command == "adapt")
         return runAdapt(arguments);
-    if (command == "adapt-trial")
-        return runAdaptTrial(arguments);
+    // A full disk or a closed pipe must not pass for an answer.
     if (command == "--help" || command == "-h" || command == "help") {
         printOut(overviewText().toStdString());
-        return ExitDone;
+        return std::ferror(stdout) ? ExitFailed : ExitDone;
+    }
+    if (command == "--version") {
+        printOut("ormiquent-trainer (Ormiquent Vintreloq) " ORMIQUENT_VERSION "\n");
+        return std::ferror(stdout) ? ExitFailed : ExitDone;
     }
     std::fprintf(stderr, "%s", qPrintable(command.isEmpty() ? overviewText()
                                                             : "ormiquent-trainer: unknown command \"" + command +

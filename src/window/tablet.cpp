@@ -85,6 +85,19 @@ void Tablet::lineTo(const QPoint& point)
     penPosition_ = point;
 }
 
+void Tablet::penDown(Qt::MouseButton button, const QPoint& point)
+{
+    drawing_ = true;
+    penColor_ = button == Qt::RightButton ? Qt::white : Qt::black;
+    moveTo(point);
+}
+
+void Tablet::penMove(const QPoint& point)
+{
+    if (drawing_)
+        lineTo(point);
+}
+
 bool Tablet::reaches(const QPoint& pixel) const
 {
     // Qt grabs the mouse on a press of any button; only the left button

@@ -1,10 +1,11 @@
 #pragma once
 // The drawing tablet (Image1): a picture control with a canvas. It owns the
-// bitmap, the brush, the pen and the pen position, and turns Qt's mouse
-// events into the tablet's three mouse events: only a left-button press
-// captures the mouse. What a press, move or release does is the window's
-// business. While blank it shows a guide for where to draw, on the screen
-// only: the guide is never in the bitmap.
+// bitmap, the brush, the pen, the pen position and whether a stroke is under
+// way, and turns Qt's mouse events into the tablet's three mouse events:
+// only a left-button press captures the mouse. The window's handlers of
+// those events draw through penDown, penMove and penUp. While blank it shows
+// a guide for where to draw, on the screen only: the guide is never in the
+// bitmap.
 
 #include <QColor>
 #include <QImage>
@@ -51,12 +52,23 @@ public:
     // the bitmap's edges, and moves the pen position there.
     void lineTo(const QPoint& point);
 
+    // A stroke: the pen goes down at point in the button's colour (white for
+    // the right button, black for any other) and paints nothing yet; a press
+    // during a stroke starts it again there. Each penMove while it lasts
+    // draws a line to its point; penUp ends it, whichever button went up.
+    void penDown(Qt::MouseButton button, const QPoint& point);
+    void penMove(const QPoint& point);
+    void penUp() { drawing_ = false; }
+
+    // True from penDown to penUp.
+    bool drawing() const { return drawing_; }
+
     // True from a left-button press on the tablet to the left button's
     // release: meanwhile every mouse event Qt delivers reaches the tablet,
     // wherever the pointer is.
     bool hasCapture() const { return leftCapture_; }
 
-    // Ends the left-button capture (the error display does this first).
+    // Ends the left-button capture (the handler guard does, before its box).
     void releaseCapture() { leftCapture_ = false; }
 
 signals:
@@ -85,5 +97,6 @@ private:
     QColor penColor_ = Qt::black;
     QPoint penPosition_;
     bool leftCapture_ = false;
+    bool drawing_ = false;
     bool guideShown_ = true;
 };

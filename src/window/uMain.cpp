@@ -1,7 +1,7 @@
 #include "uMain.h"
 
-#include <algorithm>
-#include <exception>
+#include <utility>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -12,11 +12,11 @@
 
 #include "decimalseparator.h"
 #include "errors.h"
-#include "fileio.h"
+#include "handlerguard.h"
+#include "imagesamples.h"
 #include "numberformat.h"
 #include "tabletgeometry.h"
-#include "errorboxrules.h"
-#include "weightfile.h"
+#include "weightfolder.h"
 
 std::unique_ptr<NeuronBank> Bank;
 const TNeyrons Neyrons;
@@ -32,12 +32,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
     }
 };
-
-// A view of an image already converted to Format_BGR888; it must outlive the view.
-BgrView bgrViewOf(const QImage& bgr)
-{
-    return BgrView{bgr.constBits(), bgr.width(), bgr.height(), bgr.bytesPerLine()};
-}
 
 } // namespace
 
@@ -87,52 +81,25 @@ TForm1::~TForm1()
 template <class Body>
 void TForm1::guarded(Body&& body) noexcept
 {
-    // The one boundary between the handlers and Qt: nothing may unwind
-    // through Qt's event loop.
-    try {
-        body();
-    } catch (const std::exception& error) {
-        reportErrors({error.what()});
-    } catch (...) {
-        reportErrors({"Unknown error"});
-    }
-}
-
-void TForm1::reportErrors(const std::vector<std::string>& messages) noexcept
-{
-    if (messages.empty())
-        return;
-    try {
-        // The standard error display releases any mouse capture first.
-        Image1->releaseCapture();
-        // One box for all: each message but the last gets its full stop here,
-        // the last one from the error display's own rule.
-        std::string text;
-        for (std::size_t i = 0; i + 1 < messages.size(); ++i)
-            text += errorBoxText(messages[i]) + '\n';
-        text += messages.back();
-        showErrorBox(*boxes_, text);
-    } catch (...) {
-    }
+    runGuarded(*boxes_, *Image1, std::forward<Body>(body));
 }
 
 void TForm1::FormCreate()
 {
     guarded([this] {
+        const WeightFolder folder(".");
         // Saves cut off by a crash leave their temporary files behind; this
         // start is the first chance to clear them.
-        std::vector<std::string> names;
-        for (int n = 0; n < NeuronCount; ++n)
-            names.push_back(weightFileName(n));
-        removeSaveLeftovers(names);
+        folder.removeSaveLeftovers();
 
         Bank = std::make_unique<NeuronBank>();
         // A file that cannot be loaded is reported; the others still load.
-        const std::vector<std::string> failures = Bank->load(weightFileName);
+        WeightFolder::Loaded loaded = folder.load(WeightFolder::Missing::ZeroNeuron);
+        *Bank = std::move(loaded.bank);
         Image1->fillWithBrush();
         Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
-        reportErrors(failures);
+        reportErrors(*boxes_, *Image1, loaded.failures);
     });
 }
 
@@ -141,32 +108,30 @@ void TForm1::FormDestroy()
     guarded([this] {
         if (!Bank)
             return;
-        const std::vector<std::string> failures = Bank->save(weightFileName);
+        const std::vector<std::string> failures = WeightFolder(".").save(*Bank);
         Bank.reset();
-        reportErrors(failures);
+        reportErrors(*boxes_, *Image1, failures);
     });
+}
+
+TDrawing::operator bool() const
+{
+    return form->Image1->drawing();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
 {
-    guarded([&] {
-        Drawing = true;
-        Image1->setPenColor(button == Qt::RightButton ? Qt::white : Qt::black);
-        Image1->moveTo(QPoint(x, y));
-    });
+    guarded([&] { Image1->penDown(button, QPoint(x, y)); });
 }
 
 void TForm1::Image1MouseMove(int x, int y)
 {
-    guarded([&] {
-        if (Drawing)
-            Image1->lineTo(QPoint(x, y));
-    });
+    guarded([&] { Image1->penMove(QPoint(x, y)); });
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton, int, int)
 {
-    guarded([&] { Drawing = false; });
+    guarded([&] { Image1->penUp(); });
 }
 
 void TForm1::Button1Click()
@@ -182,7 +147,7 @@ void TForm1::Button2Click()
         const int digit = Bank->respond(Samples, [this](int n, double output) {
             ListBox1->addItem(QString::fromStdString(outputLine(n, output, decimalSeparator_)));
         });
-        Edit1->setText(Edit1->text() + QString::fromStdString(formatInteger(digit)));
+        Edit1->setText(Edit1->text() + QString::number(digit));
     });
 }
 
@@ -216,28 +181,15 @@ void TForm1::train(std::int32_t target)
         return;
     Bank->changed(n);
     if (run.status == TrainingRun::Status::BoundReached)
-        throw TrainingError("Training of neuron " + formatInteger(n) + " toward "
-                            + formatInteger(target) + " stopped after "
-                            + formatInteger(run.repetitions)
+        throw TrainingError("Training of neuron " + std::to_string(n) + " toward "
+                            + std::to_string(target) + " stopped after "
+                            + std::to_string(run.repetitions)
                             + " repetitions without reaching it; what it learned is kept");
 }
 
 void TForm1::SampleImage()
 {
-    // The working copy in 24-bit blue-green-red; the tablet is not changed.
-    const QImage copy = Image1->image().convertToFormat(QImage::Format_BGR888);
-    Samples = SampleGrid(bgrViewOf(copy));
-}
-
-std::int32_t TForm1::CellValue(const QImage& cell)
-{
-    const QImage copy = cell.convertToFormat(QImage::Format_BGR888);
-    return ::CellValue(bgrViewOf(copy));
-}
-
-int TForm1::BestNeuron()
-{
-    return Bank->best();
+    Samples = samplesOf(Image1->image());
 }
 
 void TForm1::readDecimalSeparator()

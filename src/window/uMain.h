@@ -1,14 +1,12 @@
 #pragma once
 // The recogniser's main window TForm1 with the neuron bank's life, the grid
 // sampler, the commands and the tablet's handlers. Every handler runs inside
-// one guard that shows an error in the error box, so no exception reaches
-// Qt's event loop.
+// the windows' one guard (handlerguard.h), so no exception reaches Qt's event
+// loop.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <QWidget>
 
@@ -20,6 +18,7 @@
 #include "ui_uMain.h"
 
 class QMenu;
+class TForm1;
 
 // The open window's bank: neuron n answers for digit n and keeps its weights
 // in the file weightFileName(n) of the current directory. FormCreate makes
@@ -32,6 +31,14 @@ struct TNeyrons {
 };
 extern const TNeyrons Neyrons;
 
+// Drawing reads as true from a button press on the tablet to a button
+// release on it. The tablet keeps that state with its stroke; the form's
+// field only reads it.
+struct TDrawing {
+    const TForm1* form;
+    operator bool() const;
+};
+
 class TForm1 : public QWidget, public Ui_TForm1 {
     Q_OBJECT
 public:
@@ -43,8 +50,7 @@ public:
 
     // The popup menu of ListBox1 with MustBeOne1 and MustBeNotOne1.
     QMenu* PopupMenu1 = nullptr;
-    // True from a button press on the tablet to a button release on it.
-    bool Drawing = false;
+    const TDrawing Drawing{this};
     // The last sampling, column by column: Samples[j * 20 + k] is column j,
     // row k, each 0..10.
     TSamples Samples{};
@@ -59,7 +65,7 @@ public:
     // Every failed save is reported; the others are still saved.
     void FormDestroy();
 
-    // The tablet's mouse events, in tablet pixels.
+    // The tablet's mouse events, in tablet pixels: the tablet's stroke.
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Image1MouseMove(int x, int y);
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
@@ -72,11 +78,6 @@ public:
 
     // Samples from the tablet's bitmap, by the model's SampleGrid.
     void SampleImage();
-    // The value 0..10 of one cell bitmap, by the model's CellValue.
-    static std::int32_t CellValue(const QImage& cell);
-    // The digit of the first strictly highest output above -1.0,
-    // or -1; recomputes the ten neurons on their current inputs.
-    int BestNeuron();
 
     // The decimal separator of the output lines (UTF-8), from locale().
     const std::string& decimalSeparator() const { return decimalSeparator_; }
@@ -94,7 +95,6 @@ protected:
 private:
     template <class Body>
     void guarded(Body&& body) noexcept;
-    void reportErrors(const std::vector<std::string>& messages) noexcept;
     void train(std::int32_t target);
     void readDecimalSeparator();
     void showPopupMenu(const QPoint& position);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end, as a new user meets the program: build the Debian package,
-# install it with apt-get, make a throw-away user with an empty home, start
+# check it with lintian (any error or warning fails), install it with apt-get
+# without recommended packages, make a throw-away user with an empty home, start
 # the menu entry's command as that user in a real X server, draw a "1" and a
 # "0", pressing Response after each, read the answers, close the window, and find the ten weight
 # files in that user's ~/.local/share/ormiquent. The package and the user are
@@ -10,7 +11,7 @@
 # Usage: package.sh BUILD_DIR PATH/TO/wm_delete_window
 set -euo pipefail
 
-app_id=org.example.ormiquent
+app_id=io.github.ormiquent.vintreloq
 entry=/usr/share/applications/$app_id.desktop
 defaults=/usr/share/ormiquent/weights
 here=$(dirname "$(realpath "$0")")
@@ -83,8 +84,8 @@ fail() {
   exit 1
 }
 [ "$(id -u)" = 0 ] || skip "installing a package and adding a user need root"
-for tool in cpack dpkg-deb dpkg-shlibdeps file apt-get useradd userdel runuser xprop; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (Debian: dpkg-dev file passwd util-linux x11-utils)"
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian apt-get apt-cache useradd userdel runuser xprop; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (Debian: dpkg-dev file lintian passwd util-linux x11-utils)"
 done
 if dpkg-query -W -f='${Status}' ormiquent 2>/dev/null | grep -q "ok installed"; then
   skip "the ormiquent package is installed on this machine; the test would remove it"
@@ -124,13 +125,22 @@ deb=${debs[0]}
 echo "package: ${deb##*/}"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for file in ./usr/bin/ormiquent ./usr/bin/Ormiquent ./usr/bin/ormiquent-trainer ./usr/bin/ormiquent-teach \
+for file in ./usr/bin/ormiquent ./usr/bin/ormiquent-trainer \
+            ./usr/lib/ormiquent/Ormiquent ./usr/lib/ormiquent/ormiquent-teach \
+            ./usr/share/man/man1/ormiquent.1.gz ./usr/share/man/man1/ormiquent-trainer.1.gz \
+            ./usr/share/doc/ormiquent/copyright ./usr/share/doc/ormiquent/changelog.gz \
             ".$entry" "./usr/share/metainfo/$app_id.metainfo.xml" \
-            ./usr/share/icons/hicolor/scalable/apps/ormiquent.svg \
-            ./usr/share/icons/hicolor/48x48/apps/ormiquent.png \
-            ./usr/share/icons/hicolor/256x256/apps/ormiquent.png; do
+            "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+            "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
+            "./usr/share/icons/hicolor/256x256/apps/$app_id.png"; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
+# Only the launcher and the trainer are commands: the window programs,
+# started from elsewhere, would leave weight files in any folder.
+on_path=$(grep '^\./usr/bin/.' <<<"$contents" | sort | tr '\n' ' ')
+[ "$on_path" = "./usr/bin/ormiquent ./usr/bin/ormiquent-trainer " ] || fail "on the PATH: $on_path"
+# The maintainers' experiments stay in the build folder.
+! grep -q "adapt-trial" <<<"$contents" || fail "the package holds the maintainers' ormiquent-adapt-trial"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   grep -qxF ".$defaults/$n.hlt" <<<"$contents" \
     || fail "the package lacks the default weights $n.hlt: data/weights must hold 0.hlt ... 9.hlt"
@@ -138,11 +148,28 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q libqt6widgets6 <<<"$depends" || fail "the run-time dependencies were not found: '$depends'"
 
-echo "installing it"
+echo "lintian"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 \
+  || fail "lintian: $(cat "$work/lintian.log")"
+cat "$work/lintian.log"
+
+echo "installing it without recommended packages"
 installed=1
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" \
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 "$deb" \
   >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(tail -n 20 "$work/apt.log")"
-[ -x /usr/bin/ormiquent ] || fail "no /usr/bin/ormiquent after installing"
+for command in ormiquent ormiquent-trainer; do
+  [ "$(command -v "$command")" = "/usr/bin/$command" ] || fail "no /usr/bin/$command after installing"
+  "$command" --version | grep -q "^$command (Ormiquent Vintreloq) " || fail "$command --version"
+done
+# Qt finds its X11 platform plugin at run time: the package that has it must
+# come with the package's own dependencies, not only as a recommendation,
+# even where everything is installed already.
+xcb=$(find /usr/lib -path '*/qt6/plugins/platforms/libqxcb.so' -print -quit)
+[ -n "$xcb" ] || fail "no X11 platform plugin installed"
+owner=$(dpkg-query -S "$xcb" | cut -d: -f1)
+closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+            --no-replaces --no-enhances ormiquent | grep -v '^ ' | sed 's/:.*//' | sort -u)
+grep -qxF "$owner" <<<"$closure" || fail "$owner ($xcb) is not among the package's dependencies"
 
 # A new user with an empty home, as a desktop session would have it.
 useradd --no-create-home --home-dir "$home" --shell /bin/sh --user-group "$user"

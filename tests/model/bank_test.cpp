@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <limits>
 #include <vector>
 
 #include "bank.h"
 #include "errors.h"
 #include "random.h"
-#include "tempdir.h"
 
 namespace {
 
@@ -29,11 +27,6 @@ NeuronBank bankWithFirstWeights(std::vector<double> weights)
     return bank;
 }
 
-std::string nameOf(int digit)
-{
-    return std::to_string(digit) + ".hlt";
-}
-
 } // namespace
 
 TEST(Bank, respond_showsEachOutputInTurn_andPicksTheFirstHighest)
@@ -49,7 +42,20 @@ TEST(Bank, respond_showsEachOutputInTurn_andPicksTheFirstHighest)
     ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     for (int n = 0; n < NeuronCount; ++n)
         EXPECT_EQ(shown[static_cast<std::size_t>(n)], bank[n].Output) << n;
-    EXPECT_EQ(bank.best(), 3);
+}
+
+TEST(Bank, BestNeuron_isTheFirstStrictMaximumAboveMinusOne)
+{
+    struct Row { std::array<double, NeuronCount> outputs; int best; };
+    const Row rows[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1},
+        {{-1, -1, -1, -0.999, -1, -1, -1, -1, -1, -1}, 3},
+        {{0.1, 0.7, 0.2, 0.7, -1, 0, 0, 0, 0, 0.69}, 1},
+        {{-0.5, -0.2, -0.9, -0.3, -1, -1, -1, -1, -1, 0.5}, 9},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(BestNeuron(row.outputs), row.best);
 }
 
 TEST(Bank, respond_failingNeuron_keepsTheOutputsShownBeforeIt)
@@ -75,36 +81,4 @@ TEST(Bank, newNetBank_isNewNetFromStartUp_andLeavesTheCallersGenerator)
     for (int n = 0; n < NeuronCount; ++n)
         EXPECT_EQ(fromStart[n].Weights, byHand[n].Weights) << n;
     EXPECT_NE(fromStart[0].Weights, fromStart[1].Weights) << "neurons draw in turn";
-}
-
-using BankFiles = TempDirTest;
-
-// A file that fails to load is kept until its neuron changes: by training
-// (changed) or by New Net. Its failure never costs the other files.
-TEST_F(BankFiles, failedLoad_keepsTheFileUntilItsNeuronChanges)
-{
-    struct Row {
-        const char* change;
-        bool keepsThree;
-        bool keepsEight;
-    };
-    const NeuronBank saved = bankWithFirstWeights({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    for (const Row& row : {Row{"none", true, true}, Row{"eightTrained", true, false}, Row{"newNet", false, false}}) {
-        ASSERT_TRUE(saved.save(nameOf).empty());
-        std::filesystem::resize_file(nameOf(3), 17);
-        std::filesystem::resize_file(nameOf(8), 5);
-
-        NeuronBank bank;
-        EXPECT_EQ(bank.load(nameOf).size(), 2u) << row.change;
-        EXPECT_EQ(bank[3].Weights, TFloats(InputCount, 0.0)) << row.change;
-        EXPECT_EQ(bank[5].Weights[0], 6.0) << row.change << ": the others still load";
-        if (std::string(row.change) == "eightTrained")
-            bank.changed(8);
-        if (std::string(row.change) == "newNet")
-            bank.newNet();
-        EXPECT_TRUE(bank.save(nameOf).empty()) << row.change;
-        EXPECT_EQ(std::filesystem::file_size(nameOf(3)), row.keepsThree ? 17u : 3204u) << row.change;
-        EXPECT_EQ(std::filesystem::file_size(nameOf(8)), row.keepsEight ? 5u : 3204u) << row.change;
-        EXPECT_EQ(std::filesystem::file_size(nameOf(5)), 3204u) << row.change;
-    }
 }

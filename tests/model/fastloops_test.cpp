@@ -17,7 +17,6 @@
 #include "bank.h"
 #include "dotproduct.h"
 #include "errors.h"
-#include "numberformat.h"
 #include "random.h"
 #include "reference.h"
 #include "repeatedadd.h"
@@ -105,35 +104,13 @@ TFloats uniformWeights(unsigned seed, double low, double high)
     return w;
 }
 
-// The training command exactly as the window's handler is written: Compute,
-// Learn, Compute rounded half to even, until it equals target; with the
-// refusal of all-zero inputs and the bound that trainToward adds.
-TrainingRun literalTrainToward(TNeyron& neuron, std::int32_t target, std::int64_t bound)
-{
-    TrainingRun run;
-    if (std::all_of(neuron.Inputs.begin(), neuron.Inputs.end(), [](std::int32_t v) { return v == 0; })) {
-        run.status = TrainingRun::Status::NoInput;
-        return run;
-    }
-    for (;;) {
-        if (run.repetitions >= bound) {
-            run.status = TrainingRun::Status::BoundReached;
-            return run;
-        }
-        ++run.repetitions;
-        neuron.Compute();
-        neuron.Learn(target);
-        if (roundHalfEven(neuron.Compute()) == static_cast<double>(target))
-            return run;
-    }
-}
-
 struct TrainCase {
     std::string name;
     TInts inputs;
     TFloats weights;
     std::int32_t target;
     std::int64_t bound;
+    bool stepByStep = false; // weights too large for the fast loop: trainToward runs trainStepByStep
 };
 
 std::vector<TrainCase> trainCases()
@@ -178,7 +155,7 @@ std::vector<TrainCase> trainCases()
         // Just below atanh(0.5): one step takes tanh to 0.50000000000000011,
         // where a formula other than the model's tanh can still give 0.5.
         {"justBelowAtanhHalf_oneInput", {1}, {0.54930609433405109}, 1, DefaultTrainingBound},
-        {"hugeCancellingWeights", drawn, huge, 1, 10'000},
+        {"hugeCancellingWeights", drawn, huge, 1, 10'000, true},
     };
     // Short runs, each ending somewhere inside (-1, 1) where tanh's last
     // bits count: small neurons of every length around the sixteen lanes,
@@ -199,6 +176,9 @@ std::vector<TrainCase> trainCases()
 
 class TrainingAgainstLiteralLoop : public OnVectorPath {};
 
+// The fast loop against trainStepByStep, the training command as the
+// window's handler is written: every row but the one marked runs the fast
+// loop, or the comparison would hold the step-by-step loop to itself.
 TEST_P(TrainingAgainstLiteralLoop, sameRepetitionsWeightsAndOutputToTheBit)
 {
     for (const TrainCase& c : trainCases()) {
@@ -207,8 +187,9 @@ TEST_P(TrainingAgainstLiteralLoop, sameRepetitionsWeightsAndOutputToTheBit)
         fast.Inputs = c.inputs;
         fast.Weights = c.weights;
         TNeyron literal = fast;
+        ASSERT_EQ(trainsFast(fast), !c.stepByStep);
         const TrainingRun fastRun = trainToward(fast, c.target, c.bound);
-        const TrainingRun literalRun = literalTrainToward(literal, c.target, c.bound);
+        const TrainingRun literalRun = trainStepByStep(literal, c.target, c.bound);
         ASSERT_EQ(fastRun.status, literalRun.status);
         ASSERT_EQ(fastRun.repetitions, literalRun.repetitions);
         EXPECT_TRUE(sameBits(fast.Output, literal.Output)) << fast.Output << " vs " << literal.Output;
@@ -218,9 +199,12 @@ TEST_P(TrainingAgainstLiteralLoop, sameRepetitionsWeightsAndOutputToTheBit)
     }
 }
 
+// Errors in mid-run keep what the loop as written keeps. The rows on the
+// fast loop test its errors; those beyond it, that trainToward hands them
+// to trainStepByStep with the right error.
 TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
 {
-    struct Row { const char* name; TFloats weights; std::int32_t target; const char* message; };
+    struct Row { const char* name; TFloats weights; std::int32_t target; bool fast; const char* message; };
     TFloats infinite(InputCount, 0.0);
     infinite[17] = std::numeric_limits<double>::infinity();
     TFloats nan(InputCount, 0.0);
@@ -231,18 +215,28 @@ TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
     TFloats overflowThenNan(InputCount, 0.0);
     overflowThenNan[0] = 1E308;
     overflowThenNan[5] = std::numeric_limits<double>::quiet_NaN();
+    // The fast loop takes terms whose magnitudes add up to at most half of
+    // LargestSafeMagnitude, 5E299: one term just inside, one just beyond.
+    TFloats largestFast(InputCount, 0.0);
+    largestFast[3] = 4.9E298;
+    TFloats smallestStepByStep(InputCount, 0.0);
+    smallestStepByStep[3] = 5.1E298;
     const Row rows[] = {
-        {"infiniteWeight", infinite, 1, "Invalid floating point operation"},
-        {"nanWeight", nan, 1, "Invalid floating point operation"},
-        {"sumBeyondTanhRange", TFloats(InputCount, 3.0), 1, "Floating point overflow"}, // 12000
-        {"termsBeyondDouble", TFloats(InputCount, 1E307), 1, "Floating point overflow"},
+        {"sumBeyondTanhRange", TFloats(InputCount, 3.0), 1, true, "Floating point overflow"}, // 12000
         // A target the output can never reach keeps pushing the sum, from
         // 11356 by 0.004 a step, until it leaves tanh's range in mid-run.
-        {"sumLeavesTanhRangeMidRun", TFloats(InputCount, 11356.0 / 4000.0), 2, "Floating point overflow"},
+        {"sumLeavesTanhRangeMidRun", TFloats(InputCount, 11356.0 / 4000.0), 2, true, "Floating point overflow"},
+        {"sumLeavesTanhRangeDownwardMidRun", TFloats(InputCount, -11356.0 / 4000.0), -2, true,
+         "Floating point overflow"},
+        {"largestTermsOfTheFastLoop", largestFast, -1, true, "Floating point overflow"},
+        {"smallestTermsBeyondIt", smallestStepByStep, -1, false, "Floating point overflow"},
+        {"infiniteWeight", infinite, 1, false, "Invalid floating point operation"},
+        {"nanWeight", nan, 1, false, "Invalid floating point operation"},
+        {"termsBeyondDouble", TFloats(InputCount, 1E307), 1, false, "Floating point overflow"},
         // Left to right 1.5E308 + 1.5E308 overflows, though sixteen lanes
         // would pair each term with its opposite.
-        {"overflowThatLanesWouldCancel", overflowInLanes, 1, "Floating point overflow"},
-        {"overflowingTermBeforeNanWeight", overflowThenNan, 1, "Floating point overflow"},
+        {"overflowThatLanesWouldCancel", overflowInLanes, 1, false, "Floating point overflow"},
+        {"overflowingTermBeforeNanWeight", overflowThenNan, 1, false, "Floating point overflow"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -251,9 +245,10 @@ TEST_P(TrainingAgainstLiteralLoop, sameErrorsKeepingOutputAndSteps)
         fast.Weights = row.weights;
         fast.Output = 0.25;
         TNeyron literal = fast;
+        ASSERT_EQ(trainsFast(fast), row.fast);
         for (TNeyron* n : {&fast, &literal}) {
             try {
-                n == &fast ? trainToward(*n, row.target) : literalTrainToward(*n, row.target, DefaultTrainingBound);
+                n == &fast ? trainToward(*n, row.target) : trainStepByStep(*n, row.target);
                 ADD_FAILURE() << "no error";
             } catch (const FloatError& e) {
                 EXPECT_STREQ(e.what(), row.message);
@@ -312,6 +307,63 @@ TEST_P(InnerLoops, sameBitsOnEveryPath_learnStepAsLearn)
     }
 }
 
+TEST_P(InnerLoops, sumOfDoubleInputs_isDotProductsSumWithTheLargestTerm)
+{
+    std::mt19937 gen(4);
+    std::uniform_real_distribution<double> weight(-3.0, 3.0);
+    for (std::size_t count : {0u, 1u, 3u, 15u, 16u, 17u, 33u, 400u}) {
+        SCOPED_TRACE(count);
+        TInts inputs(count);
+        std::vector<double> asDoubles(count);
+        TFloats weights(count);
+        double largest = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            inputs[i] = static_cast<std::int32_t>(gen() % 23) - 6;
+            asDoubles[i] = inputs[i];
+            weights[i] = weight(gen);
+            largest = std::max(largest, std::fabs(inputs[i] * weights[i]));
+        }
+        const SumAndLargestTerm here = sumAndLargestTerm(asDoubles.data(), weights.data(), count);
+        EXPECT_TRUE(sameBits(here.sum, dotProduct(inputs.data(), weights.data(), count).sum));
+        EXPECT_EQ(here.largestTerm, largest);
+        EXPECT_TRUE(here.anyOrderSafe(count));
+    }
+}
+
+// The plain path reads operands on 16-byte boundaries directly and others
+// through separate loads: the same bits either way.
+TEST_P(InnerLoops, unalignedOperands_sameBitsAsAligned)
+{
+    std::mt19937 gen(6);
+    std::uniform_real_distribution<double> weight(-1.0, 1.0);
+    constexpr std::size_t Count = 37;
+    // Vectors' storage is on a 16-byte boundary; one element in, it is not.
+    std::vector<double> inputs(Count + 1), weights(Count + 1);
+    for (std::size_t i = 0; i <= Count; ++i) {
+        inputs[i] = static_cast<double>(gen() % 11);
+        weights[i] = weight(gen);
+    }
+    const std::vector<double> alignedInputs(inputs.begin() + 1, inputs.end());
+    const std::vector<double> alignedWeights(weights.begin() + 1, weights.end());
+    const SumAndLargestTerm expected = sumAndLargestTerm(alignedInputs.data(), alignedWeights.data(), Count);
+    std::vector<double> expectedSteps = alignedWeights;
+    const double expectedSum = learnAndDot(expectedSteps.data(), alignedInputs.data(), 3E-7, Count);
+
+    for (const bool moveInputs : {false, true})
+        for (const bool moveWeights : {false, true}) {
+            SCOPED_TRACE(std::to_string(moveInputs) + std::to_string(moveWeights));
+            const double* x = moveInputs ? inputs.data() + 1 : alignedInputs.data();
+            std::vector<double> stepped = moveWeights ? weights : alignedWeights;
+            double* w = stepped.data() + (moveWeights ? 1 : 0);
+            const SumAndLargestTerm got = sumAndLargestTerm(x, w, Count);
+            EXPECT_TRUE(sameBits(got.sum, expected.sum));
+            EXPECT_EQ(got.largestTerm, expected.largestTerm);
+            EXPECT_TRUE(sameBits(learnAndDot(w, x, 3E-7, Count), expectedSum));
+            for (std::size_t i = 0; i < Count; ++i)
+                ASSERT_TRUE(sameBits(w[i], expectedSteps[i])) << "weight " << i;
+        }
+}
+
 TEST_P(InnerLoops, computeAgreesWithLeftToRightSum)
 {
     std::mt19937 gen(5);
@@ -328,6 +380,109 @@ TEST_P(InnerLoops, computeAgreesWithLeftToRightSum)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, InnerLoops, ::testing::Values(VectorPath::Plain, VectorPath::Avx2), pathName);
+
+// ---- Response ------------------------------------------------------------
+
+class ResponseAgainstCompute : public OnVectorPath {};
+
+// Response's shared sums against the neurons' own Compute, one neuron after
+// the other as the window's handler is written: the same outputs to the bit,
+// the same answer, and on an error the same message at the same neuron with
+// the same neurons touched.
+TEST_P(ResponseAgainstCompute, sameOutputsAnswerAndErrors)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row { const char* name; std::vector<TFloats> weights; };
+    std::vector<Row> rows{
+        {"newNet", {}},
+        {"zero", std::vector<TFloats>(NeuronCount, TFloats(InputCount, 0.0))},
+        {"insideRange", {}},
+        {"oneHugeTerm", {}},       // sum of magnitudes safe, the largest term times 400 not
+        {"hugeCancelling", {}},    // added left to right by Compute
+        {"sumBeyondTanhRange", std::vector<TFloats>(NeuronCount, TFloats(InputCount, 3.0))},
+        {"infiniteWeightInNeuron6", {}},
+        {"nanWeightOnZeroInput", {}},
+        {"overflowLeftToRight", {}},
+    };
+    for (Row& row : rows) {
+        if (row.weights.empty()) {
+            for (int n = 0; n < NeuronCount; ++n)
+                row.weights.push_back(std::string(row.name) == "newNet" ? newNetWeights(n)
+                                                                        : uniformWeights(20 + n, -0.004, 0.004));
+        }
+        const std::string name = row.name;
+        if (name == "oneHugeTerm") {
+            row.weights[2][5] = 1E298; // cancelled in the same lane
+            row.weights[2][21] = -1E298;
+        }
+        if (name == "hugeCancelling")
+            for (int n = 0; n < NeuronCount; ++n) {
+                row.weights[static_cast<std::size_t>(n)][0] = 1E299;
+                row.weights[static_cast<std::size_t>(n)][16] = -1E299;
+            }
+        if (name == "infiniteWeightInNeuron6")
+            row.weights[6][300] = -inf;
+        if (name == "nanWeightOnZeroInput")
+            row.weights[3][65] = std::numeric_limits<double>::quiet_NaN(); // the inked cell
+        if (name == "overflowLeftToRight") {
+            row.weights[8][0] = row.weights[8][1] = 1.5E307;
+            row.weights[8][16] = row.weights[8][17] = -1.5E307;
+        }
+    }
+    TSamples samples;
+    std::mt19937 gen(8);
+    for (std::int32_t& v : samples)
+        v = static_cast<std::int32_t>(gen() % 11);
+    samples[65] = 0;
+    samples[5] = samples[21] = 7;
+    samples[0] = samples[16] = 10;
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NeuronBank fast;
+        for (int n = 0; n < NeuronCount; ++n) {
+            fast[n].Weights = row.weights[static_cast<std::size_t>(n)];
+            fast[n].Output = 0.125 * n; // kept where an error comes first
+        }
+        NeuronBank literal = fast;
+
+        std::vector<double> fastShown;
+        std::string fastError;
+        int fastDigit = -2;
+        try {
+            fastDigit = fast.respond(samples, [&](int, double output) { fastShown.push_back(output); });
+        } catch (const FloatError& e) {
+            fastError = e.what();
+        }
+        std::vector<double> literalShown;
+        std::string literalError;
+        int literalDigit = -2;
+        try {
+            for (TNeyron& n : literal) {
+                std::copy(samples.begin(), samples.end(), n.Inputs.begin());
+                literalShown.push_back(n.Compute());
+            }
+            // The winner as the window's rule states it: the ten computed again.
+            std::array<double, NeuronCount> again{};
+            for (int n = 0; n < NeuronCount; ++n)
+                again[static_cast<std::size_t>(n)] = literal[n].Compute();
+            literalDigit = BestNeuron(again);
+        } catch (const FloatError& e) {
+            literalError = e.what();
+        }
+        EXPECT_EQ(fastError, literalError);
+        EXPECT_EQ(fastDigit, literalDigit);
+        ASSERT_EQ(fastShown.size(), literalShown.size());
+        for (int n = 0; n < NeuronCount; ++n) {
+            EXPECT_TRUE(sameBits(fast[n].Output, literal[n].Output)) << n << ": " << fast[n].Output << " vs "
+                                                                      << literal[n].Output;
+            EXPECT_EQ(fast[n].Inputs, literal[n].Inputs) << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ResponseAgainstCompute, ::testing::Values(VectorPath::Plain, VectorPath::Avx2),
+                         pathName);
 
 // ---- The sampler ---------------------------------------------------------
 
@@ -376,6 +531,7 @@ TEST_P(SamplerAgainstReference, sameCellValues)
     const Drawing drawings[] = {
         {120, 160, 0, 1}, {120, 160, 0, 2}, {120, 160, 4, 3}, {185, 245, 1, 4},
         {20, 20, 0, 5}, {21, 39, 3, 6}, {33, 517, 0, 7}, {60, 5200, 2, 8}, // 260-row cells
+        {139, 179, 1, 9}, {126, 5119, 3, 10}, // the tablet's 6-pixel cells: unused pixels, 255-row cells
     };
     for (const Drawing& d : drawings) {
         SCOPED_TRACE(::testing::PrintToString(d));

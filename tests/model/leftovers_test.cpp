@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "fileio.h"
-#include "tempdir.h"
+#include "filetest.h"
 #include "uNeuro.h"
 #include "weightfile.h"
 

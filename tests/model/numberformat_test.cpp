@@ -94,17 +94,3 @@ TEST(OutputLineTest, digitThenGeneralFormat)
     EXPECT_EQ(outputLine(0, 0.5, ","), "0 = 0,5");
 }
 
-TEST(IntegerFormat, plainDecimal)
-{
-    EXPECT_EQ(formatInteger(0), "0");
-    EXPECT_EQ(formatInteger(-1), "-1");
-    EXPECT_EQ(formatInteger(98506), "98506");
-}
-
-TEST(RoundHalfEven, halvesGoToEvenNeighbour)
-{
-    struct Row { double in, out; };
-    for (const Row& r : {Row{2.5, 2}, Row{7.5, 8}, Row{0.5, 0}, Row{-0.5, 0}, Row{1.5, 2},
-                         Row{-2.5, -2}, Row{0.5000001, 1}, Row{-0.7, -1}, Row{9.79, 10}})
-        EXPECT_EQ(roundHalfEven(r.in), r.out) << r.in;
-}

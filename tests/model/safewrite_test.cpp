@@ -9,7 +9,7 @@
 
 #include "childprocess.h"
 #include "errors.h"
-#include "tempdir.h"
+#include "filetest.h"
 #include "uNeuro.h"
 
 namespace {

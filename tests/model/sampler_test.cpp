@@ -92,11 +92,12 @@ TEST(CellValueTest, countsInTenthsRoundingHalvesToEven)
     struct Row { int white; std::int32_t value; };
     for (const Row& row : {Row{48, 10}, Row{47, 10}, Row{36, 8}, Row{24, 5}, Row{12, 2},
                            Row{1, 0}, Row{0, 0}, Row{31, 6}, Row{33, 7}}) {
-        EXPECT_EQ(cellValueFromCount(row.white, 48), row.value) << row.white;
-        Image cell(6, 8);
-        cell.paint(0, 0, 6, 8);
+        EXPECT_EQ(CellValue(row.white, 48), row.value) << row.white;
+        // The same count drawn into one 6 x 8 cell of a tablet.
+        Image tablet(120, 160);
+        tablet.paint(6, 8, 6, 8);
         for (int i = 0; i < row.white; ++i)
-            cell.paint(i % 6, i / 6, 1, 1, 255, 255, 255);
-        EXPECT_EQ(CellValue(cell.view()), row.value) << row.white;
+            tablet.paint(6 + i % 6, 8 + i / 6, 1, 1, 255, 255, 255);
+        EXPECT_EQ(SampleGrid(tablet.view())[1 * 20 + 1], row.value) << row.white;
     }
 }

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "tempdir.h"
+#include "filetest.h"
 #include "uNeuro.h"
 
 namespace {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bank.h"
 #include "random.h"
+#include "rounding.h"
 #include "training.h"
 
 namespace {
@@ -65,16 +68,13 @@ TEST(Training, stepsThatVanish_stopAtTheBound)
     EXPECT_EQ(run.repetitions, 1000);
 }
 
-TEST(BestIndex, firstStrictMaximumAboveMinusOne)
+// The fast loop tests the stop rule without rounding; it must agree with
+// rounding half to even wherever an output can lie, the halves above all.
+TEST(Training, stopRule_isTheOutputRoundedHalfToEven)
 {
-    struct Row { std::vector<double> outputs; int best; };
-    const std::vector<Row> rows{
-        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1},
-        {{-1, -1, -1, -0.999, -1, -1, -1, -1, -1, -1}, 3},
-        {{0.1, 0.7, 0.2, 0.7, -1, 0, 0, 0, 0, 0.69}, 1},
-        {{-0.5, -0.2, -0.9, -0.3, -1, -1, -1, -1, -1, 0.5}, 9},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(bestIndex(row.outputs.data(), 10), row.best);
+    const double outputs[] = {-1.0, std::nextafter(-0.5, -1.0), -0.5, std::nextafter(-0.5, 0.0), -0.0, 0.0,
+                              std::nextafter(0.5, 0.0), 0.5, std::nextafter(0.5, 1.0), 1.0};
+    for (const std::int32_t target : {-2, -1, 1, 2})
+        for (const double output : outputs)
+            EXPECT_EQ(reachesTarget(output, target), roundHalfEven(output) == target) << output << " toward " << target;
 }

@@ -11,7 +11,7 @@
 
 #include "childprocess.h"
 #include "errors.h"
-#include "tempdir.h"
+#include "filetest.h"
 #include "uNeuro.h"
 #include "weightfile.h"
 

@@ -2,7 +2,7 @@
 # The launcher, installed in a throw-away prefix with a stand-in program that
 # records where it ran and with which arguments. Every path has a space in it.
 #
-# Usage: launcher_test.sh PATH/TO/packaging/ormiquent.sh
+# Usage: launcher_test.sh PATH/TO/BUILD/packaging/ormiquent
 set -euo pipefail
 shopt -s nullglob
 
@@ -15,18 +15,20 @@ fail() {
   failures=$((failures + 1))
 }
 
-# An installed layout: bin/ormiquent, bin/Ormiquent, share/ormiquent/weights.
+# The installed layout: bin/ormiquent, lib/ormiquent/Ormiquent and
+# ormiquent-teach, share/ormiquent/weights.
 prefix="$root/pre fix"
-mkdir -p "$prefix/bin" "$prefix/share/ormiquent/weights"
+programs="$prefix/lib/ormiquent"
+mkdir -p "$prefix/bin" "$programs" "$prefix/share/ormiquent/weights"
 cp "$launcher" "$prefix/bin/ormiquent"
-cat >"$prefix/bin/Ormiquent" <<'EOF'
+cat >"$programs/Ormiquent" <<'EOF'
 #!/bin/sh
 pwd >"$RECORD"
 for a in "$@"; do printf '%s\n' "$a" >>"$RECORD"; done
 EOF
 # The teach program records the same way, marked as itself.
-{ echo '#!/bin/sh'; echo 'echo teach >"$RECORD.who"'; tail -n +2 "$prefix/bin/Ormiquent"; } >"$prefix/bin/ormiquent-teach"
-chmod +x "$prefix/bin/ormiquent" "$prefix/bin/Ormiquent" "$prefix/bin/ormiquent-teach"
+{ echo '#!/bin/sh'; echo 'echo teach >"$RECORD.who"'; tail -n +2 "$programs/Ormiquent"; } >"$programs/ormiquent-teach"
+chmod +x "$prefix/bin/ormiquent" "$programs/Ormiquent" "$programs/ormiquent-teach"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   printf 'default %s' "$n" >"$prefix/share/ormiquent/weights/$n.hlt"
 done
@@ -115,7 +117,7 @@ expect_ran_in "$root/home four/.local/share/ormiquent" x
 
 case_name="program and defaults from the overrides a source tree uses"
 mkdir -p "$root/tree/weights"
-cp "$prefix/bin/Ormiquent" "$root/tree/Program"
+cp "$programs/Ormiquent" "$root/tree/Program"
 printf 'tree' >"$root/tree/weights/0.hlt"
 for n in 1 2 3 4 5 6 7 8 9; do printf 'tree %s' "$n" >"$root/tree/weights/$n.hlt"; done
 launch HOME="$root/home five" ORMIQUENT_PROGRAM="$root/tree/Program" \
@@ -164,6 +166,20 @@ case_name="other arguments still go to the recogniser"
 launch HOME="$home" -- x --teach
 expect_ran_in "$home/.local/share/ormiquent" x --teach
 [ ! -f "$RECORD.who" ] || fail "the teach program ran"
+
+case_name="--help and --version answer without a folder or the program"
+for option in --help -h --version; do
+  launch HOME="$root/home ten" -- "$option" x
+  [ "$status" = 0 ] || fail "$option: status $status: $(cat "$root/stderr")"
+  [ ! -e "$RECORD" ] || fail "$option: the program ran"
+  [ ! -e "$root/home ten" ] || fail "$option: the working folder was made"
+done
+help=$(env -i PATH=/usr/bin:/bin HOME="$root/home ten" "$prefix/bin/ormiquent" --help)
+for option in --teach --restore-weights --help --version; do
+  grep -q -- "^  $option\|, $option" <<<"$help" || fail "--help does not list $option"
+done
+version=$(env -i PATH=/usr/bin:/bin "$prefix/bin/ormiquent" --version)
+[[ $version =~ ^ormiquent\ .*\ [0-9]+\.[0-9]+ ]] || fail "--version says: $version"
 
 if [ "$failures" != 0 ]; then
   echo "$failures failure(s)" >&2

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
@@ -16,7 +15,9 @@
 #include <unistd.h>
 
 #include "digitimage.h"
+#include "imagesamples.h"
 #include "tabletimage.h"
+#include "tempdir.h"
 
 struct CommandResult {
     int exitCode = -1;
@@ -75,8 +76,9 @@ private:
     int saved_ = -1;
 };
 
-// Runs one of the trainer's commands (run is runTrain, runEvaluate or
-// runRecognise) with arguments, catching what it prints.
+// Runs one of the trainer's commands (run is runTrain, runEvaluate,
+// runRecognise, runAdapt or runAdaptTrial) with arguments, catching what it
+// prints.
 template <class Command>
 CommandResult runCaught(Command run, const QStringList& arguments)
 {
@@ -91,10 +93,11 @@ CommandResult runCaught(Command run, const QStringList& arguments)
 
 class ToolsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void SetUp() override { ASSERT_TRUE(dir_.valid()) << "no temporary folder"; }
 
-    // A path inside the test's own temporary folder.
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    // The test's own temporary folder, and a path inside it.
+    QString folder() const { return QString::fromStdString(dir_.path()); }
+    QString path(const QString& name) const { return QString::fromStdString(dir_.file(name.toStdString())); }
 
     // Names of the weight files in folder (0.hlt ... 9.hlt found there).
     static QStringList weightFilesIn(const QString& folder)
@@ -102,7 +105,7 @@ protected:
         return QDir(folder).entryList({"*.hlt"}, QDir::Files, QDir::Name);
     }
 
-    QTemporaryDir dir_;
+    TempDir dir_;
 };
 
 // A white tablet-sized picture with the black rectangles given as

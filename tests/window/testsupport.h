@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -19,6 +18,7 @@
 
 #include "messageboxes.h"
 #include "tablet.h"
+#include "tempdir.h"
 #include "uMain.h"
 
 // Records every box instead of showing it; confirm() answers `answer`.
@@ -42,21 +42,16 @@ public:
     bool answer = true;
 };
 
-// Makes a fresh temporary directory the current one for its lifetime.
+// A fresh temporary directory, the current one for its lifetime; its paths
+// as Qt takes them.
 class WorkingDirectory {
 public:
-    WorkingDirectory() : previous_(QDir::currentPath())
-    {
-        QVERIFY2(dir_.isValid(), "no temporary directory");
-        QDir::setCurrent(dir_.path());
-    }
-    ~WorkingDirectory() { QDir::setCurrent(previous_); }
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
+    WorkingDirectory() { QVERIFY2(dir_.valid(), "no temporary directory"); }
+    QString path() const { return QString::fromStdString(dir_.path()); }
+    QString file(const QString& name) const { return QString::fromStdString(dir_.file(name.toStdString())); }
 
 private:
-    QString previous_;
-    QTemporaryDir dir_;
+    TempDir dir_{TempDir::Current::Entered};
 };
 
 inline QByteArray readBytes(const QString& path)

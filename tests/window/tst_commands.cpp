@@ -54,8 +54,6 @@ private slots:
     void sampleImage_blankTablet_allTens();
     void sampleImage_isColumnMajor();
     void sampleImage_leavesTabletUnchanged();
-    void cellValue_countsOnlyBlue255_data();
-    void cellValue_countsOnlyBlue255();
 
     void response_freshNeurons_tenZeroLinesAndDigit0();
     void response_appendsToWhateverEdit1Holds();
@@ -140,30 +138,6 @@ void CommandsTest::sampleImage_leavesTabletUnchanged()
     QCOMPARE(form_->Image1->image(), before);
 }
 
-void CommandsTest::cellValue_countsOnlyBlue255_data()
-{
-    QTest::addColumn<int>("whitePixels");
-    QTest::addColumn<QRgb>("inkColour");
-    QTest::addColumn<int>("expected");
-    // The counting and rounding table is the model's (CellValueTest); here
-    // that the window hands the model the blue byte of its own image.
-    QTest::newRow("24 of 48")               << 24 << qRgb(0, 0, 0)       << 5;
-    QTest::newRow("blue 254 is ink")        << 24 << qRgb(255, 255, 254) << 5;
-    QTest::newRow("only blue matters")      << 24 << qRgb(0, 0, 255)     << 10;
-}
-
-void CommandsTest::cellValue_countsOnlyBlue255()
-{
-    QFETCH(int, whitePixels);
-    QFETCH(QRgb, inkColour);
-    QFETCH(int, expected);
-    QImage cell(6, 8, QImage::Format_RGB32);
-    cell.fill(inkColour);
-    for (int i = 0; i < whitePixels; ++i)
-        cell.setPixel(i % 6, i / 6, qRgb(255, 255, 255));
-    QCOMPARE(TForm1::CellValue(cell), expected);
-}
-
 void CommandsTest::response_freshNeurons_tenZeroLinesAndDigit0()
 {
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
@@ -217,7 +191,6 @@ void CommandsTest::response_tie_lowerDigitWins()
     Neyrons[8]->Weights = weightsForBlankSum(0.25);
     form_->Button2Click();
     QCOMPARE(form_->Edit1->text(), QStringLiteral("2"));
-    QCOMPARE(form_->BestNeuron(), 2);
 }
 
 void CommandsTest::response_allMinusOne_appendsMinusOne()

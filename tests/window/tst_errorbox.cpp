@@ -1,10 +1,9 @@
 // The standard error display and the confirmation box: their texts and
 // caption, the real QMessageBoxes (answered by a timer, never left hanging),
-// the grab released first, and the decimal separator read from the locale.
+// and the grab released first.
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -12,7 +11,6 @@
 
 #include <functional>
 
-#include "decimalseparator.h"
 #include "testsupport.h"
 
 namespace {
@@ -64,8 +62,6 @@ private slots:
     void realConfirm_yesNoNoIconYesDefault();
     void showErrorBox_releasesMouseGrabFirst();
     void newNet_throughTheRealBox();
-    void decimalSeparator_fromLocale_data();
-    void decimalSeparator_fromLocale();
 };
 
 void ErrorBoxTest::caption_isTheExecutablesTitle()
@@ -177,24 +173,6 @@ void ErrorBoxTest::newNet_throughTheRealBox()
     form.Button3Click();
     QVERIFY(answerer.answered());
     QVERIFY(Neyrons[0]->Weights == TFloats(InputCount, 0.0));
-}
-
-void ErrorBoxTest::decimalSeparator_fromLocale_data()
-{
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("separator");
-    QTest::newRow("C")     << QLocale::c()                                    << ".";
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)      << ",";
-    QTest::newRow("de_CH") << QLocale(QLocale::German, QLocale::Switzerland)  << ".";
-    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France)       << ",";
-    QTest::newRow("ar_EG") << QLocale(QLocale::Arabic, QLocale::Egypt)        << QString(QChar(0x066B));
-}
-
-void ErrorBoxTest::decimalSeparator_fromLocale()
-{
-    QFETCH(QLocale, locale);
-    QFETCH(QString, separator);
-    QCOMPARE(QString::fromStdString(decimalSeparatorOf(locale)), separator);
 }
 
 QTEST_MAIN(ErrorBoxTest)

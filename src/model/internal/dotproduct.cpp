@@ -1,5 +1,6 @@
 #include "dotproduct.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,8 +9,13 @@
 #include "vectorpath.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#define ORMIQUENT_HAS_AVX2_PATH 1
 #include <immintrin.h>
+// ORMIQUENT_PLAIN_VECTORS_ONLY leaves the AVX2 loops out, for a compiler
+// that would build them only by compiling the whole file for AVX2 (clang
+// ignores the target pragma below) on a processor that cannot run that.
+#ifndef ORMIQUENT_PLAIN_VECTORS_ONLY
+#define ORMIQUENT_HAS_AVX2_PATH 1
+#endif
 #endif
 
 namespace {
@@ -43,6 +49,15 @@ DotSums dotProduct(const std::int32_t* inputs, const double* weights, std::size_
     return plain::dot(inputs, weights, count);
 }
 
+SumAndLargestTerm sumAndLargestTerm(const double* inputs, const double* weights, std::size_t count)
+{
+#ifdef ORMIQUENT_HAS_AVX2_PATH
+    if (activeVectorPath() == VectorPath::Avx2)
+        return avx2::sumAndLargestTerm(inputs, weights, count);
+#endif
+    return plain::sumAndLargestTerm(inputs, weights, count);
+}
+
 double leftToRightSum(const std::int32_t* inputs, const double* weights, std::size_t count)
 {
     double sum = 0.0;
@@ -70,11 +85,16 @@ double neuronSum(const DotSums& dot, const std::int32_t* inputs, const double* w
     return dot.anyOrderSafe() ? dot.sum : leftToRightSum(inputs, weights, count);
 }
 
-double learnAndDot(double* weights, const double* inputs, double increment, std::size_t count)
+LearnAndDotKernel learnAndDotKernel()
 {
 #ifdef ORMIQUENT_HAS_AVX2_PATH
     if (activeVectorPath() == VectorPath::Avx2)
-        return avx2::learnAndDot(weights, inputs, increment, count);
+        return avx2::learnAndDot;
 #endif
-    return plain::learnAndDot(weights, inputs, increment, count);
+    return plain::learnAndDot;
+}
+
+double learnAndDot(double* weights, const double* inputs, double increment, std::size_t count)
+{
+    return learnAndDotKernel()(weights, inputs, increment, count);
 }

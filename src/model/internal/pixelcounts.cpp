@@ -13,6 +13,23 @@ constexpr std::uint8_t BlueBytes[] = {
     0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0,
     0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0};
 
+// The sum of 16 bytes.
+inline unsigned sumOf16(const std::uint8_t* p)
+{
+#if defined(__SSE2__)
+    __m128i bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    // Sums of absolute differences from zero: two sums of eight bytes.
+    const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+    return static_cast<unsigned>(_mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums))));
+#else
+    unsigned sum = 0;
+    for (int i = 0; i < 16; ++i)
+        sum += p[i];
+    return sum;
+#endif
+}
+
 template <std::size_t Strip>
 struct StripOf;
 
@@ -110,10 +127,10 @@ template <std::size_t Strip>
 // not beyond the band, into counts + (k * passesPerBand + p) * bytes. One
 // call for the whole drawing keeps the per-call work out of the loop.
 template <std::size_t Strip>
-[[gnu::always_inline]] inline void countBandsBody(const BgrView& image, int cellHeight, int passesPerBand,
-                                                  std::size_t bytes, std::uint8_t* counts)
+[[gnu::always_inline]] inline void countBandsBody(const PixelRows& image, int bands, int cellHeight,
+                                                  int passesPerBand, std::size_t bytes, std::uint8_t* counts)
 {
-    for (int k = 0; k < GridSize; ++k)
+    for (int k = 0; k < bands; ++k)
         for (int pass = 0; pass < passesPerBand; ++pass, counts += bytes) {
             const int top = k * cellHeight + pass * RowsPerPass;
             const int rows = std::min(RowsPerPass, (k + 1) * cellHeight - top);
@@ -121,28 +138,123 @@ template <std::size_t Strip>
         }
 }
 
-void countBandsPlain(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes,
-                     std::uint8_t* counts)
+// The tablet's drawing, in one pass: cells TabletCellWidth pixels wide and
+// at most RowsPerPass high. Each band of cells is counted down its rows with
+// the whole band's width (or half of it, for 16-byte strips) in registers,
+// and the cells of the band before are summed in between: their arithmetic
+// fills the time the processor waits for the next rows.
+template <std::size_t Strip>
+[[gnu::always_inline]] inline void tabletCellsBody(const PixelRows& image, int cellHeight,
+                                                   const std::int32_t* valueOfCount, std::int32_t* samples)
 {
-    countBandsBody<16>(image, cellHeight, passesPerBand, bytes, counts);
+    using StripBytes = typename StripOf<Strip>::Bytes;
+    constexpr std::size_t CellBytes = 3 * TabletCellWidth;
+    // 16-byte strips count each band in two halves of ten cells.
+    constexpr std::size_t Parts = Strip == 16 ? 2 : 1;
+    constexpr std::size_t PartBytes = TabletGridCells / Parts * CellBytes;
+    // Whole strips, and one more moved back to end with the part; the bytes
+    // it shares with the one before get the same counts again.
+    constexpr std::size_t Strips = PartBytes / Strip + (PartBytes % Strip ? 1 : 0);
+    static_assert(Strips <= 12, "a part of a band fits the registers");
+    constexpr auto at = [](std::size_t v) { return v * Strip + Strip <= PartBytes ? v * Strip : PartBytes - Strip; };
+    // A cell's blue bytes are its first 16 bytes' every third: one load.
+    static_assert(CellBytes - 2 == 16, "one load a cell");
+
+    // Two bands' counts, the one being counted and the one being summed.
+    alignas(32) std::uint8_t counts[2][TabletGridCells * CellBytes];
+    const std::uint8_t* row = image.row(0);
+    for (int k = 0; k <= TabletGridCells; ++k) {
+        if (k < TabletGridCells) {
+            std::uint8_t* bandCounts = counts[k % 2];
+            for (std::size_t part = 0; part < Parts; ++part) {
+                const std::uint8_t* first = row + part * PartBytes;
+                StripBytes strips[Strips];
+                // The first row sets the counters rather than zeroing them
+                // first: a true comparison is all ones, that is -1.
+                for (std::size_t v = 0; v < Strips; ++v) {
+                    StripBytes pixels;
+                    std::memcpy(&pixels, first + at(v), sizeof pixels);
+                    strips[v] = -reinterpret_cast<StripBytes>(pixels == 255);
+                }
+                const std::uint8_t* next = first;
+                for (int r = 1; r < cellHeight; ++r) {
+                    next += image.bytesPerLine;
+                    for (std::size_t v = 0; v < Strips; ++v) {
+                        StripBytes pixels;
+                        std::memcpy(&pixels, next + at(v), sizeof pixels);
+                        // A true comparison is all ones, that is -1:
+                        // subtracting counts it.
+                        strips[v] -= reinterpret_cast<StripBytes>(pixels == 255);
+                    }
+                }
+                // A part starts at a whole pixel: its blue bytes are every
+                // third from its start.
+                for (std::size_t v = 0; v < Strips; ++v) {
+                    StripBytes blue;
+                    std::memcpy(&blue, BlueBytes + at(v) % 3, sizeof blue);
+                    const StripBytes kept = strips[v] & blue;
+                    std::memcpy(bandCounts + part * PartBytes + at(v), &kept, sizeof kept);
+                }
+            }
+            row += static_cast<std::ptrdiff_t>(cellHeight) * image.bytesPerLine;
+        }
+        if (k > 0) {
+            // Column-major: the cell in column j of band k - 1 is sample
+            // j * 20 + k - 1.
+            const std::uint8_t* cell = counts[(k - 1) % 2];
+#pragma GCC unroll 20
+            for (int j = 0; j < TabletGridCells; ++j, cell += CellBytes)
+                samples[j * TabletGridCells + k - 1] = valueOfCount[sumOf16(cell)];
+        }
+    }
+}
+
+void tabletCellsPlain(const PixelRows& image, int cellHeight, const std::int32_t* valueOfCount,
+                      std::int32_t* samples)
+{
+    tabletCellsBody<16>(image, cellHeight, valueOfCount, samples);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void countBandsAvx2(const BgrView& image, int cellHeight, int passesPerBand,
+[[gnu::target("avx2")]] void tabletCellsAvx2(const PixelRows& image, int cellHeight,
+                                             const std::int32_t* valueOfCount, std::int32_t* samples)
+{
+    tabletCellsBody<32>(image, cellHeight, valueOfCount, samples);
+}
+#endif
+
+void countBandsPlain(const PixelRows& image, int bands, int cellHeight, int passesPerBand, std::size_t bytes,
+                     std::uint8_t* counts)
+{
+    countBandsBody<16>(image, bands, cellHeight, passesPerBand, bytes, counts);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void countBandsAvx2(const PixelRows& image, int bands, int cellHeight, int passesPerBand,
                                             std::size_t bytes, std::uint8_t* counts)
 {
-    countBandsBody<32>(image, cellHeight, passesPerBand, bytes, counts);
+    countBandsBody<32>(image, bands, cellHeight, passesPerBand, bytes, counts);
 }
 #endif
 
 } // namespace
 
-void countBands(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes, std::uint8_t* counts)
+void sampleTabletCells(const PixelRows& image, int cellHeight, const std::int32_t* valueOfCount, std::int32_t* samples)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (activeVectorPath() == VectorPath::Avx2)
-        return countBandsAvx2(image, cellHeight, passesPerBand, bytes, counts);
+        return tabletCellsAvx2(image, cellHeight, valueOfCount, samples);
 #endif
-    countBandsPlain(image, cellHeight, passesPerBand, bytes, counts);
+    tabletCellsPlain(image, cellHeight, valueOfCount, samples);
+}
+
+void countBands(const PixelRows& image, int bands, int cellHeight, int passesPerBand, std::size_t bytes,
+                std::uint8_t* counts)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (activeVectorPath() == VectorPath::Avx2)
+        return countBandsAvx2(image, bands, cellHeight, passesPerBand, bytes, counts);
+#endif
+    countBandsPlain(image, bands, cellHeight, passesPerBand, bytes, counts);
 }
 

@@ -10,16 +10,36 @@
 #include <emmintrin.h>
 #endif
 
-#include "sampler.h"
-
 // Byte counters of 8 bits: at most this many rows are counted at a time.
 constexpr int RowsPerPass = 255;
 
-// For every band k of GridSize cells cellHeight rows high, and every pass p
+// Rows of 24-bit pixels (blue, green, red), bytesPerLine apart.
+struct PixelRows {
+    const std::uint8_t* bits;
+    std::ptrdiff_t bytesPerLine;
+
+    const std::uint8_t* row(int y) const { return bits + y * bytesPerLine; }
+};
+
+// For every band k < bands of cells cellHeight rows high, and every pass p
 // of it (at most RowsPerPass rows): counts + (k * passesPerBand + p) * bytes
 // gets, per byte b < bytes of a row, the number of those rows holding 255
 // there if b is a blue byte (b % 3 == 0), else 0. bytes >= 16.
-void countBands(const BgrView& image, int cellHeight, int passesPerBand, std::size_t bytes, std::uint8_t* counts);
+void countBands(const PixelRows& image, int bands, int cellHeight, int passesPerBand, std::size_t bytes,
+                std::uint8_t* counts);
+
+// Cells per row and per column of the grid sampleTabletCells fills (the
+// sampler's GridSize, which checks that they agree).
+constexpr int TabletGridCells = 20;
+
+// The cell width of the tablet's 120 pixels (and of drawings up to 139).
+constexpr int TabletCellWidth = 6;
+
+// The 400 samples of image, column by column, for cells TabletCellWidth
+// wide and cellHeight <= RowsPerPass high: samples[j * 20 + k] =
+// valueOfCount[white pixels in the cell of column j, row k]. The same counts
+// as countBands and ByteSummer, in one pass.
+void sampleTabletCells(const PixelRows& image, int cellHeight, const std::int32_t* valueOfCount, std::int32_t* samples);
 
 // Sums of n bytes at a time, reading up to 15 bytes beyond them.
 class ByteSummer {
@@ -28,21 +48,6 @@ public:
     {
 #if defined(__SSE2__)
         keepLast_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + 16 - (n % 16 == 0 ? 16 : n % 16)));
-#endif
-    }
-
-    // True if the n bytes fit in one 16-byte load, as they do for cells up
-    // to 6 pixels wide; then sumOfOneLoad gives the sum for less work.
-    bool fitsOneLoad() const { return n_ <= 16; }
-
-    int sumOfOneLoad(const std::uint8_t* p) const
-    {
-#if defined(__SSE2__)
-        const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), keepLast_);
-        const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
-        return _mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums)));
-#else
-        return (*this)(p);
 #endif
     }
 

@@ -17,23 +17,23 @@ constexpr double Epsilon = std::numeric_limits<double>::epsilon() / 2; // 2^-53
 
 } // namespace
 
-TFloats saturatedSteps(const TNeyron& neuron, std::int32_t target)
+std::vector<double> saturatedSteps(const NeuronState& neuron, std::int32_t target, double learningRate)
 {
     const double d = static_cast<double>(target) - static_cast<double>(-target);
-    const double increment = LearningRate * d;
-    TFloats steps(neuron.Inputs.size());
+    const double increment = learningRate * d;
+    std::vector<double> steps(neuron.count);
     for (std::size_t i = 0; i < steps.size(); ++i)
-        steps[i] = increment * static_cast<double>(neuron.Inputs[i]);
+        steps[i] = increment * static_cast<double>(neuron.inputs[i]);
     return steps;
 }
 
-std::int64_t saturatedRepetitions(const TNeyron& neuron, std::int32_t target,
-                                  const TFloats& steps, std::int64_t limit)
+std::int64_t saturatedRepetitions(const NeuronState& neuron, std::int32_t target,
+                                  const std::vector<double>& steps, std::int64_t limit)
 {
-    if (limit <= 0 || neuron.Output != static_cast<double>(-target))
+    if (limit <= 0 || neuron.output != static_cast<double>(-target))
         return 0;
-    const std::size_t count = neuron.Weights.size();
-    const DotSums dot = dotProduct(neuron.Inputs.data(), neuron.Weights.data(), count);
+    const std::size_t count = neuron.count;
+    const DotSums dot = dotProduct(neuron.inputs, neuron.weights, count);
     // Too large to bound the sums: some order of addition could overflow.
     if (!dot.anyOrderSafe())
         return 0;
@@ -50,7 +50,7 @@ std::int64_t saturatedRepetitions(const TNeyron& neuron, std::int32_t target,
     // step plus the rounding of the addition, at most 2^-53 * |w + step|.
     double rate = 0.0;
     for (std::size_t i = 0; i < count; ++i)
-        rate += std::fabs(steps[i] * neuron.Inputs[i]);
+        rate += std::fabs(steps[i] * neuron.inputs[i]);
     if (!(rate > 0.0))
         return 0;
     // No more than this many steps can fit in the margin, which bounds how
@@ -59,8 +59,8 @@ std::int64_t saturatedRepetitions(const TNeyron& neuron, std::int32_t target,
     double fastest = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         const double step = std::fabs(steps[i]);
-        const double farthest = std::fabs(neuron.Weights[i]) + 2.0 * mostSteps * step;
-        fastest += std::fabs(static_cast<double>(neuron.Inputs[i]))
+        const double farthest = std::fabs(neuron.weights[i]) + 2.0 * mostSteps * step;
+        fastest += std::fabs(static_cast<double>(neuron.inputs[i]))
                    * (step * (1.0 + 2.0 * Epsilon) + Epsilon * farthest + std::numeric_limits<double>::min());
     }
     fastest *= 1.0 + 1E-12;
@@ -70,8 +70,9 @@ std::int64_t saturatedRepetitions(const TNeyron& neuron, std::int32_t target,
     return repetitions >= static_cast<double>(limit) ? limit : static_cast<std::int64_t>(repetitions);
 }
 
-void takeSaturatedRepetitions(TNeyron& neuron, const TFloats& steps, std::int64_t repetitions)
+void takeSaturatedRepetitions(const NeuronState& neuron, const std::vector<double>& steps,
+                              std::int64_t repetitions)
 {
     for (std::size_t i = 0; i < steps.size(); ++i)
-        neuron.Weights[i] = repeatedAdd(neuron.Weights[i], steps[i], repetitions);
+        neuron.weights[i] = repeatedAdd(neuron.weights[i], steps[i], repetitions);
 }

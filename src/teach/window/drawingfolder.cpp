@@ -1,0 +1,76 @@
+#include "drawingfolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "errors.h"
+#include "fileio.h"
+#include "imagesamples.h"
+#include "tabletgeometry.h"
+
+namespace {
+
+QString digitDir(const QString& dir, int digit)
+{
+    return QDir(dir).filePath(QStringLiteral("samples/%1").arg(digit));
+}
+
+QStringList pngsIn(const QDir& folder)
+{
+    return folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+bool hasInk(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if ((line[x] & 0xffffff) != 0xffffff)
+                return true;
+    }
+    return false;
+}
+
+QString DrawingFolder::save(int digit, const QImage& image) const
+{
+    const QString folder = digitDir(dir_, digit);
+    createFolder(folder.toStdString());
+    // One past the highest number there, so a deleted drawing's number is
+    // not taken again while later ones exist.
+    int next = 1;
+    for (const QString& name : pngsIn(QDir(folder)))
+        next = std::max(next, name.section('.', 0, 0).toInt() + 1);
+    QString path;
+    do
+        path = QDir(folder).filePath(QStringLiteral("%1.png").arg(next++, 3, 10, QLatin1Char('0')));
+    while (QFile::exists(path));
+    // Two colours are all the tablet has; an indexed PNG keeps them exact and small.
+    if (!image.convertToFormat(QImage::Format_Mono).save(path, "PNG")) {
+        QFile::remove(path);
+        throw FileError("Cannot create file \"" + QDir(path).absolutePath().toStdString() + "\"");
+    }
+    return path;
+}
+
+std::vector<Drawing> DrawingFolder::readAll(int* skipped) const
+{
+    std::vector<Drawing> drawings;
+    int left = 0;
+    for (int digit = 0; digit < NeuronCount; ++digit) {
+        const QDir folder(digitDir(dir_, digit));
+        for (const QString& name : pngsIn(folder)) {
+            const QImage image(folder.filePath(name));
+            if (image.width() != TabletWidth || image.height() != TabletHeight) {
+                ++left;
+                continue;
+            }
+            drawings.push_back({samplesOf(image), digit});
+        }
+    }
+    if (skipped)
+        *skipped = left;
+    return drawings;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What the commands share: reading their options and reporting failures.
+
+#include <QCommandLineParser>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+// Thrown for a bad option value; the message says which and why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses arguments, the command's name first (empty for a program that is a
+// single command); prints the command's help and returns ExitDone for
+// --help, prints the problem and returns ExitUsage for bad options, and
+// otherwise runs body, turning its exceptions into messages and exit codes.
+int runCommand(QCommandLineParser& parser, const QStringList& arguments, const std::function<int()>& body);
+
+// The option's value as a whole number in [low, high]; UsageError otherwise.
+std::int64_t integerOption(const QCommandLineParser& parser, const QString& name, std::int64_t low, std::int64_t high);
+
+// The data source from --data, else from the environment variable
+// ORMIQUENT_MNIST; UsageError when neither is given.
+std::string dataSource(const QCommandLineParser& parser);
+
+// Writes text to standard output as UTF-8.
+void printOut(const std::string& text);
