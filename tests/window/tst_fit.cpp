@@ -91,8 +91,8 @@ void FitTest::fit_putsTheInkInTheBandsMiddle_data()
         << QList<QList<QPointF>>{{{45, 60}, {75, 60}, {58, 100}}} << true;
     QTest::newRow("small 4 in a corner, two strokes")
         << QList<QList<QPointF>>{{{14, 10}, {10, 35}, {35, 35}}, {{30, 15}, {30, 48}}} << true;
-    QTest::newRow("large 0 touching every edge")
-        << QList<QList<QPointF>>{{{60, 2}, {118, 40}, {118, 120}, {60, 158}, {2, 120}, {2, 40}, {60, 2}}} << true;
+    QTest::newRow("large 0 at the right, touching the edges")
+        << QList<QList<QPointF>>{{{75, 2}, {118, 40}, {118, 120}, {75, 158}, {32, 120}, {32, 40}, {75, 2}}} << true;
     QTest::newRow("guide-size 1 at the right edge")
         << QList<QList<QPointF>>{{{110, 20}, {110, 140}}} << true;
     QTest::newRow("wide 2 low down")

@@ -343,8 +343,11 @@ void TabletTest::guide_faintWhileDrawing_thenByTheInk_data()
     QTest::newRow("right stroke, erasing nothing")
         << Qt::RightButton << QList<QPointF>{{20, 20}, {100, 140}} << Look::Whole;
     QTest::newRow("small in a corner") << Qt::LeftButton << QList<QPointF>{{10, 10}, {30, 40}} << Look::Warning;
+    // The weights read a digit filling the tablet well, not one pushed aside.
     QTest::newRow("filling the tablet")
-        << Qt::LeftButton << QList<QPointF>{{0, 0}, {119, 0}, {0, 159}, {119, 159}} << Look::Warning;
+        << Qt::LeftButton << QList<QPointF>{{0, 0}, {119, 0}, {0, 159}, {119, 159}} << Look::Faint;
+    QTest::newRow("large, at the right")
+        << Qt::LeftButton << QList<QPointF>{{30, 0}, {119, 0}, {30, 159}, {119, 159}} << Look::Warning;
     QTest::newRow("middle stroke along the bottom")
         << Qt::MiddleButton << QList<QPointF>{{2, 155}, {118, 155}} << Look::Warning;
 }

@@ -1,6 +1,8 @@
 #include "sampleset.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "guidefit.h"
 #include "imagesamples.h"
@@ -10,36 +12,54 @@
 
 namespace {
 
+const std::pair<const char*, Rendering> renderings[] = {
+    {"fitted", Rendering::Fitted},   {"pen", Rendering::Pen},         {"guide", Rendering::Guide},
+    {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"styled", Rendering::Styled},
+    {"tablet", Rendering::Tablet},   {"band50", Rendering::Band50},   {"band80", Rendering::Band80},
+    {"band140", Rendering::Band140}, {"full", Rendering::Full},       {"offcentre", Rendering::OffCentre},
+    {"anywhere", Rendering::Anywhere}, {"wide", Rendering::Wide}, {"widestyled", Rendering::WideStyled},
+    {"fullstyled", Rendering::FullStyled}, {"band", Rendering::Band}, {"bandcorner", Rendering::BandCorner},
+};
+
+std::string noPictureToFit()
+{
+    std::string names = renderingNames();
+    names.erase(0, names.find(", ") + 2); // every one but fitted
+    return "pen strokes have no picture to fit: draw them with " + names;
+}
+
 // How far a varied drawing wavers, as a share of its height.
 constexpr double waver = 0.04;
 
-// The path as this rendering places it on the tablet, in tablet pixels.
-PenPath placedAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random)
+// The path drawn at placement; placed, when given, gets it as it lies on
+// the tablet.
+TabletImage drawPlaced(const PenPath& path, const Placement& placement, PenPath* placed)
 {
-    switch (rendering) {
-    case Rendering::Pen: return placedOnTablet(path, centredPlacement());
-    case Rendering::Guide: return placedOnTablet(path, guidePlacement(random));
-    case Rendering::GuidePath: return placedOnTablet(path, guidePathPlacement(random));
-    case Rendering::Varied: {
-        const Placement placement = variedPlacement(random);
-        return placedOnTablet(wavered(path, random, waver), placement);
-    }
-    case Rendering::Styled: {
-        const PenPath withStyle = styled(path, label, random);
-        const Placement placement = variedPlacement(random);
-        return placedOnTablet(wavered(withStyle, random, waver), placement);
-    }
-    case Rendering::Tablet: return placedOnTablet(path, randomPlacement(random));
-    case Rendering::Fitted: break;
-    }
-    throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied, styled or tablet");
+    PenPath onTablet = placedOnTablet(path, placement);
+    TabletImage tablet = drawOnTablet(onTablet);
+    if (placed)
+        *placed = std::move(onTablet);
+    return tablet;
 }
 
-TabletImage drawAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random, bool fit)
+// The path as a hand draws it: with a style some hands add (when withStyle),
+// placed as place draws, and wavering. The draws are taken in that order.
+TabletImage drawnByHand(const PenPath& path, int label, bool withStyle, Placement (*place)(SeededRandom&),
+                        SeededRandom& random, PenPath* placed)
 {
-    const PenPath onTablet = placedAs(rendering, path, label, random);
-    const TabletImage drawn = drawOnTablet(onTablet);
-    return fit ? fittedIntoGuide(drawn, onTablet) : drawn;
+    const PenPath shape = withStyle ? styled(path, label, random) : path;
+    const Placement placement = place(random);
+    return drawPlaced(wavered(shape, random, waver), placement, placed);
+}
+
+// The path drawn as rendering draws it, then moved into the guide when fit.
+TabletImage drawnAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random, bool fit)
+{
+    if (!fit)
+        return drawPenPathAs(rendering, path, label, random);
+    PenPath placed;
+    const TabletImage drawn = drawPenPathAs(rendering, path, label, random, &placed);
+    return fittedIntoGuide(drawn, placed);
 }
 
 // A picture of the tablet taken pixel for pixel, as the window's Response
@@ -74,6 +94,32 @@ bool isTabletSized(const DigitImage& image)
     return image.width == TabletImage::width && image.height == TabletImage::height;
 }
 
+TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random,
+                          PenPath* placed)
+{
+    switch (rendering) {
+    case Rendering::Pen: return drawPlaced(path, centredPlacement(), placed);
+    case Rendering::Guide: return drawPlaced(path, guidePlacement(random), placed);
+    case Rendering::GuidePath: return drawPlaced(path, guidePathPlacement(random), placed);
+    case Rendering::Varied: return drawnByHand(path, label, false, variedPlacement, random, placed);
+    case Rendering::Styled: return drawnByHand(path, label, true, variedPlacement, random, placed);
+    case Rendering::Tablet: return drawPlaced(path, randomPlacement(random), placed);
+    case Rendering::Band50: return drawPlaced(path, inkHeightPlacement(random, 50.0, 80.0), placed);
+    case Rendering::Band80: return drawPlaced(path, inkHeightPlacement(random, 80.0, 110.0), placed);
+    case Rendering::Band140: return drawPlaced(path, inkHeightPlacement(random, 140.0, 160.0), placed);
+    case Rendering::Full: return drawPlaced(path, fillingPlacement(), placed);
+    case Rendering::OffCentre: return drawPlaced(path, offCentrePlacement(random), placed);
+    case Rendering::Anywhere: return drawPlaced(path, anywherePlacement(random), placed);
+    case Rendering::Wide: return drawnByHand(path, label, false, widePlacement, random, placed);
+    case Rendering::WideStyled: return drawnByHand(path, label, true, widePlacement, random, placed);
+    case Rendering::FullStyled: return drawnByHand(path, label, true, fillingVariedPlacement, random, placed);
+    case Rendering::Band: return drawInBand(path, random, placed);
+    case Rendering::BandCorner: return drawAtBandCorner(path, random, placed);
+    case Rendering::Fitted: break;
+    }
+    throw DataError(noPictureToFit());
+}
+
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 {
     SampleSet result;
@@ -97,7 +143,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         for (Rendering rendering : recipe.renderings) {
             const TabletImage tablet = rendering == Rendering::Fitted
                                            ? (recipe.fit ? fittedIntoGuide(renderFitted(image)) : renderFitted(image))
-                                           : drawAs(rendering, path, image.label, random, recipe.fit);
+                                           : drawnAs(rendering, path, image.label, random, recipe.fit);
             result.samples.push_back(sampleTablet(tablet));
             result.labels.push_back(image.label);
         }
@@ -109,7 +155,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
 {
     if (std::find(recipe.renderings.begin(), recipe.renderings.end(), Rendering::Fitted) != recipe.renderings.end())
-        throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied, styled or tablet");
+        throw DataError(noPictureToFit());
     SampleSet result;
     result.samples.reserve(set.size() * recipe.renderings.size());
     SeededRandom random(recipe.seed);
@@ -117,7 +163,7 @@ SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
     for (const PenDigit& digit : set) {
         const PenPath path = penPathOf(digit);
         for (Rendering rendering : recipe.renderings) {
-            result.samples.push_back(sampleTablet(drawAs(rendering, path, digit.label, random, recipe.fit)));
+            result.samples.push_back(sampleTablet(drawnAs(rendering, path, digit.label, random, recipe.fit)));
             result.labels.push_back(digit.label);
         }
         progress.advance();
@@ -146,14 +192,27 @@ SampleSet joined(SampleSet a, const SampleSet& b)
 
 bool parseRendering(const std::string& text, Rendering& rendering)
 {
-    static const std::pair<const char*, Rendering> names[] = {
-        {"fitted", Rendering::Fitted}, {"pen", Rendering::Pen},       {"guide", Rendering::Guide},
-        {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"styled", Rendering::Styled}, {"tablet", Rendering::Tablet},
-    };
-    for (const auto& [name, value] : names)
+    for (const auto& [name, value] : renderings)
         if (text == name) {
             rendering = value;
             return true;
         }
     return false;
+}
+
+std::string renderingName(Rendering rendering)
+{
+    for (const auto& [name, value] : renderings)
+        if (value == rendering)
+            return name;
+    return "?";
+}
+
+std::string renderingNames()
+{
+    std::string names;
+    const std::size_t count = std::size(renderings);
+    for (std::size_t i = 0; i < count; ++i)
+        names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + renderings[i].first;
+    return names;
 }
