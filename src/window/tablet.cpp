@@ -294,8 +294,11 @@ void Tablet::paintGuide(QPainter& painter) const
     pen.setStyle(Qt::SolidLine);
     painter.setPen(pen);
     const QPoint middle = GuideBox.topLeft() + QPoint(GuideBox.width() / 2, GuideBox.height() / 2);
+    // The upright's halves leave out the middle pixel: multiplied twice,
+    // it would come out darker than the rest of the guide.
     painter.drawLine(middle - QPoint(3, 0), middle + QPoint(3, 0));
-    painter.drawLine(middle - QPoint(0, 3), middle + QPoint(0, 3));
+    painter.drawLine(middle - QPoint(0, 3), middle - QPoint(0, 1));
+    painter.drawLine(middle + QPoint(0, 1), middle + QPoint(0, 3));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
