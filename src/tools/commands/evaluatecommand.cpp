@@ -68,7 +68,7 @@ int runEvaluate(const QStringList& arguments)
         const EvaluateSettings settings = evaluateSettings(parser);
         const RenderRecipe& recipe = settings.recipe;
         NeuronBank bank =
-            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
+            readWeights(parser.value("weights").toStdString());
         SampleSet set;
         std::string description;
         long asTheyAre = 0;

@@ -85,7 +85,7 @@ int runRecognise(const QStringList& arguments)
             throw UsageError("no image given");
         const QStringList images = imagesNamed(parser.positionalArguments());
         NeuronBank bank =
-            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
+            readWeights(parser.value("weights").toStdString());
         printOut(recognitionText(bank, images, decimalSeparatorOf(QLocale::system())));
         return ExitDone;
     });
