@@ -13,7 +13,8 @@
 # Done and restore (one process): killed before each system call that
 # changes a file (strace's injection; a kill before a call leaves the files
 # as the call that changed them last did, so this reaches every state a kill
-# can leave), and failed at each system call on files, looks included: a
+# can leave: a file just created is empty until its first write, where the
+# kill comes), and failed at each system call on files, looks included: a
 # disk error on a look is no "missing file".
 # The launcher runs a tool for each step, and strace would count calls for
 # each process on its own: stand-ins for its tools on PATH, counting across
@@ -103,7 +104,7 @@ SHIM
   change=(setsid -w env -i PATH="$shims:/usr/bin:/bin" HOME="$home" ORMIQUENT_PROGRAM=/bin/true
           ORMIQUENT_WEIGHTS="$defaults" "$launcher")
 else
-  kill_calls="openat write fsync rename mkdir unlink unlinkat rmdir fchmod"
+  kill_calls="write fsync rename mkdir unlink unlinkat rmdir fchmod"
   error_calls="newfstatat openat read pread64 write fsync close rename mkdir unlink unlinkat rmdir flock getdents64 fchmod"
 fi
 declare -A error_of=(
