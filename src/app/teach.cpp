@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "desktopidentity.h"
 #include "infooptions.h"
@@ -36,7 +37,9 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--restore-weights") {
             try {
-                restoreBackup(".");
+                const std::string done = restoreBackup(".");
+                if (!done.empty())
+                    std::printf("%s.\n", done.c_str());
                 std::printf("The weights from before the last teaching are back.\n");
                 return 0;
             } catch (const std::exception& error) {

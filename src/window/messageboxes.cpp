@@ -16,6 +16,13 @@ void QtMessageBoxes::showError(const QString& caption, const QString& text)
     box.exec();
 }
 
+void QtMessageBoxes::showNotice(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 bool QtMessageBoxes::confirm(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,

@@ -15,6 +15,10 @@ public:
     // Returns when the user has closed it.
     virtual void showError(const QString& caption, const QString& text) = 0;
 
+    // A box that tells something the user should know, not an error: an
+    // information icon, one OK button, otherwise as showError.
+    virtual void showNotice(const QString& caption, const QString& text) = 0;
+
     // A Yes/No box with no icon and Yes as the default button, modal, owned
     // by the active window. True only when the answer is Yes.
     virtual bool confirm(const QString& caption, const QString& text) = 0;
@@ -24,6 +28,7 @@ public:
 class QtMessageBoxes final : public MessageBoxes {
 public:
     void showError(const QString& caption, const QString& text) override;
+    void showNotice(const QString& caption, const QString& text) override;
     bool confirm(const QString& caption, const QString& text) override;
 };
 

@@ -4,7 +4,8 @@
 # xdotool in one person's hand (smaller than the guide, low and leaning
 # right), each kept with Alt+N, then Alt+D teaches them. Checks the files the
 # user is promised: the drawings as 120 x 160 black-and-white PNGs in
-# samples/0 ... 9/, the previous weights in backup/, new weights in place,
+# samples/0 ... 9/, the previous weights in backup/last and backup/first,
+# new weights in place,
 # and a clean exit on WM_DELETE_WINDOW.
 #
 # Usage: teach_window.sh PATH/TO/Ormiquent PATH/TO/wm_delete_window PATH/TO/ormiquent-teach WEIGHTS
@@ -67,7 +68,7 @@ done
 
 xdotool key --clearmodifiers alt+d
 for _ in $(seq 100); do
-  [ "$(find backup -name '[0-9].hlt' 2>/dev/null | wc -l)" = 10 ] && break
+  [ "$(find backup/last -name '[0-9].hlt' 2>/dev/null | wc -l)" = 10 ] && break
   sleep 0.1
 done
 sleep 0.5
@@ -78,7 +79,9 @@ expect_clean_exit "after WM_DELETE_WINDOW"
 
 changed=0
 for n in 0 1 2 3 4 5 6 7 8 9; do
-  cmp -s "backup/$n.hlt" "$weights/$n.hlt" || fail "backup/$n.hlt is not the previous weights"
+  for set in last first; do
+    cmp -s "backup/$set/$n.hlt" "$weights/$n.hlt" || fail "backup/$set/$n.hlt is not the previous weights"
+  done
   [ -s "$n.hlt" ] || fail "$n.hlt is missing or empty"
   cmp -s "$n.hlt" "$weights/$n.hlt" || changed=$((changed + 1))
 done
@@ -88,4 +91,4 @@ for png in samples/*/*.png; do
   colours=$(convert "$png" -format %c histogram:info:- | grep -vc -e '#000000' -e '#FFFFFF' || true)
   [ "$colours" = 0 ] || fail "$png is not black and white"
 done
-echo "teach window: 20 drawings kept, $changed weight files adapted, previous ones in backup/: PASS"
+echo "teach window: 20 drawings kept, $changed weight files adapted, previous ones in backup/last and backup/first: PASS"

@@ -32,12 +32,17 @@ public:
     {
         errors.append({caption, text});
     }
+    void showNotice(const QString& caption, const QString& text) override
+    {
+        notices.append({caption, text});
+    }
     bool confirm(const QString& caption, const QString& text) override
     {
         questions.append({caption, text});
         return answer;
     }
     QList<Box> errors;
+    QList<Box> notices;
     QList<Box> questions;
     bool answer = true;
 };

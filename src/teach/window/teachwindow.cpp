@@ -76,6 +76,9 @@ TeachWindow::TeachWindow(const QString& folder, int perDigit, std::unique_ptr<Me
     tablet_->fillWithBrush();
     // The recogniser's pen: the weights know digits drawn with it.
     tablet_->setPenWidth(TabletPenWidth);
+    // A change of the weights that a kill cut off is finished or undone
+    // first, and the user told which.
+    guarded([&] { showNotice(recoverWorkingFolder(folder_.dir().toStdString())); });
     showState();
 }
 
@@ -151,6 +154,7 @@ void TeachWindow::doneClick()
         }
         const TeachResult taught =
             teachFolder(folder_.dir().toStdString(), drawings, adaptOptionsFor(&shippedKnownInputs()));
+        showNotice(taught.recovered);
         QString text = tr("Learned from %1 drawings in %2 s.\nRight before: %3. Right after: %4 "
                           "(each drawing answered by weights that learned from the others).\n"
                           "The previous weights are in backup/.")
@@ -170,10 +174,16 @@ void TeachWindow::restoreClick()
     guarded([&] {
         if (!boxes_->confirm(windowTitle(), tr("Put back the weights from before the last Done?")))
             return;
-        restoreBackup(folder_.dir().toStdString());
+        showNotice(restoreBackup(folder_.dir().toStdString()));
         showResult(tr("The previous weights are back."));
         showState();
     });
+}
+
+void TeachWindow::showNotice(const std::string& notice)
+{
+    if (!notice.empty())
+        boxes_->showNotice(windowTitle(), errorBoxMessage(notice));
 }
 
 void TeachWindow::showResult(const QString& text)
@@ -194,6 +204,5 @@ void TeachWindow::showState()
     else
         prompt_->setText(tr("All drawn: press Done to teach the recogniser."));
     next_->setEnabled(digit >= 0);
-    restore_->setEnabled(QFile::exists(QDir(QString::fromStdString(backupFolder(folder_.dir().toStdString())))
-                                           .filePath(QStringLiteral("0.hlt"))));
+    restore_->setEnabled(hasBackup(folder_.dir().toStdString(), BackupSet::Last));
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 #include "drawingfolder.h"
 #include "messageboxes.h"
@@ -45,6 +46,7 @@ private:
     void keepDrawing();
     void showState();
     void showResult(const QString& text);
+    void showNotice(const std::string& notice);
     template <class Body> void guarded(Body&& body) noexcept;
 
     DrawingFolder folder_;

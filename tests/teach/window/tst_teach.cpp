@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <chrono>
 #include <optional>
 
 #include "folderlock.h"
@@ -112,7 +113,7 @@ private slots:
         QVERIFY2(window.result().contains("Learned from 4 drawings"), qPrintable(window.result()));
         QVERIFY2(window.result().contains("Right before: ") && window.result().contains(" of 4"),
                  qPrintable(window.result()));
-        QVERIFY(weightsAre(wd, "backup/", old));
+        QVERIFY(weightsAre(wd, "backup/last/", old));
         QVERIFY(!weightsAre(wd, "", old));
         QVERIFY(window.restoreButton()->isEnabled());
         // The window grows to hold the figures: they never cover the tablet.
@@ -136,24 +137,24 @@ private slots:
     void done_withSomethingInTheWay_showsErrorAndKeepsWeights_data()
     {
         QTest::addColumn<bool>("recogniserRunning");
-        QTest::addColumn<QString>("directoryInTheWay");
+        QTest::addColumn<QString>("fileInTheWay");
         QTest::addColumn<QString>("message");
         QTest::newRow("recogniser running") << true << QString() << "Close it first";
-        QTest::newRow("directory in the way of a backup file") << false << "backup/3.hlt" << "3.hlt";
+        QTest::newRow("a file in the way of the backup folder") << false << "backup" << "backup";
     }
 
     void done_withSomethingInTheWay_showsErrorAndKeepsWeights()
     {
         QFETCH(bool, recogniserRunning);
-        QFETCH(QString, directoryInTheWay);
+        QFETCH(QString, fileInTheWay);
         QFETCH(QString, message);
         WorkingDirectory wd;
         const QList<QByteArray> old = putWeights(wd);
-        if (!directoryInTheWay.isEmpty())
-            QVERIFY(QDir().mkpath(wd.file(directoryInTheWay)));
+        if (!fileInTheWay.isEmpty())
+            QVERIFY(writeBytes(wd.file(fileInTheWay), "x"));
         std::optional<FolderLock> recogniser;
         if (recogniserRunning)
-            recogniser.emplace(wd.path().toStdString(), FolderLock::Kind::Shared, false);
+            recogniser.emplace(wd.path().toStdString(), FolderLock::Kind::Shared, std::chrono::milliseconds(0));
 
         auto* boxes = new FakeBoxes;
         TeachWindow window(wd.path(), 1, std::unique_ptr<MessageBoxes>(boxes));

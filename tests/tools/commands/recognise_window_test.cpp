@@ -18,6 +18,7 @@ namespace {
 class SilentBoxes final : public MessageBoxes {
 public:
     void showError(const QString&, const QString& text) override { errors << text; }
+    void showNotice(const QString&, const QString& text) override { errors << text; }
     bool confirm(const QString&, const QString&) override { return false; }
     QStringList errors;
 };
