@@ -74,3 +74,22 @@ std::vector<Drawing> DrawingFolder::readAll(int* skipped) const
         *skipped = left;
     return drawings;
 }
+
+QStringList DrawingFolder::paths(int digit) const
+{
+    const QDir folder(digitDir(dir_, digit));
+    QStringList paths;
+    for (const QString& name : pngsIn(folder))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+QString DrawingFolder::samplesFolder() const
+{
+    return QDir(dir_).absoluteFilePath(QStringLiteral("samples"));
+}
+
+QString DrawingFolder::digitFolder(int digit) const
+{
+    return QDir(digitDir(dir_, digit)).absolutePath();
+}

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     // by file name. Images of another size or that cannot be read are left
     // out and counted in *skipped.
     std::vector<Drawing> readAll(int* skipped = nullptr) const;
+
+    // The kept drawings of digit (its PNG files), in file-name order.
+    QStringList paths(int digit) const;
+
+    // samples/ and samples/<digit>/ by their full paths, as messages name them.
+    QString samplesFolder() const;
+    QString digitFolder(int digit) const;
 
     QString dir() const { return dir_; }
 
