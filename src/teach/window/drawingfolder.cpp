@@ -10,9 +10,11 @@
 
 namespace {
 
+// By its full path: messages name it so, and a drawing's path is the same
+// string however it was found.
 QString digitDir(const QString& dir, int digit)
 {
-    return QDir(dir).filePath(QStringLiteral("samples/%1").arg(digit));
+    return QDir(dir).absoluteFilePath(QStringLiteral("samples/%1").arg(digit));
 }
 
 QStringList pngsIn(const QDir& folder)

@@ -19,7 +19,7 @@ public:
     explicit DrawingFolder(const QString& dir) : dir_(dir) {}
 
     // Writes image as the next free samples/<digit>/NNN.png (folders made as
-    // needed), never over an existing file; returns its path. Throws
+    // needed), never over an existing file; returns its full path. Throws
     // FileError when the folder or file cannot be made.
     QString save(int digit, const QImage& image) const;
 
@@ -28,7 +28,8 @@ public:
     // out and counted in *skipped.
     std::vector<Drawing> readAll(int* skipped = nullptr) const;
 
-    // The kept drawings of digit (its PNG files), in file-name order.
+    // The kept drawings of digit (its PNG files' full paths), in file-name
+    // order.
     QStringList paths(int digit) const;
 
     // samples/ and samples/<digit>/ by their full paths, as messages name them.
