@@ -52,6 +52,11 @@ int restoreWeights(const char* which)
     }
     const std::string defaults = qEnvironmentVariable("ORMIQUENT_WEIGHTS").toStdString();
     try {
+        // A teaching cut off after it committed leaves its backups to be put
+        // in place: finished first, they are there to be found.
+        const std::string recovered = recoverWorkingFolder(".");
+        if (!recovered.empty())
+            std::printf("%s.\n", recovered.c_str());
         if (!hasBackup(".", set)) {
             std::fprintf(stderr, "ormiquent: %s.\n", nothingToRestore(".", set).c_str());
             return 1;

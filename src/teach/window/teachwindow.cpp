@@ -243,10 +243,9 @@ void TeachWindow::doneClick()
         }
         if (!missing.empty()
             && !boxes_->confirm(windowTitle(),
-                                tr("No %1 of %2 has been drawn yet. Teaching from fewer digits helps less, and the "
-                                   "recogniser may then answer the missing ones worse.\n\n"
+                                tr("Not drawn yet: %1. Teaching from fewer digits helps less, and the recogniser "
+                                   "may then answer the missing ones worse.\n\n"
                                    "Teach from the digits drawn so far?")
-                                    .arg(missing.size() == 1 ? tr("drawing") : tr("drawings"))
                                     .arg(digitList(missing)))) {
             showResult(tr("Nothing was taught. Draw %1 too, then press Done.").arg(digitList(missing)));
             return;

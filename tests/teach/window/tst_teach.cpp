@@ -135,7 +135,7 @@ private slots:
         boxes->answer = false;
         window.doneButton()->click();  // keeps the drawing on the tablet first
         QCOMPARE(boxes->questions.size(), 1);
-        QVERIFY2(boxes->questions[0].text.contains("No drawings of 3, 4, 5, 6, 8 and 9"),
+        QVERIFY2(boxes->questions[0].text.startsWith("Not drawn yet: 3, 4, 5, 6, 8 and 9."),
                  qPrintable(boxes->questions[0].text));
         QVERIFY(weightsAre(wd, "", old));
         QVERIFY(!QDir(wd.file("backup")).exists());
