@@ -158,6 +158,63 @@ TEST_F(Teaching, failures_keepTheOldWeights)
     }
 }
 
+// A backup set that cannot be read whole is never put back in part, nor
+// over weights that cannot be read: nothing changes, and the error says why.
+TEST_F(Teaching, restoreBackup_ofASetThatCannotBeRead_changesNothing)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a file for the set's folder",
+         [] {
+             std::filesystem::remove_all("backup/last");
+             writeBytes("backup/last", {1});
+         },
+         "is not a folder of weight files"},
+        {"a link loop for one of its files",
+         [] {
+             std::filesystem::remove("backup/last/4.hlt");
+             std::filesystem::create_symlink("4.hlt", "backup/last/4.hlt");
+         },
+         "Too many levels of symbolic links"},
+        {"one of its files missing", [] { std::filesystem::remove("backup/last/4.hlt"); }, "does not exist"},
+        {"a current weight file that cannot be read",
+         [] {
+             std::filesystem::rename("6.hlt", "6.moved");
+             std::filesystem::create_symlink("6.hlt", "6.hlt");
+         },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdaptOptions quick;
+        quick.steps = 5;
+        teachFolder(".", drawings_, quick);
+        std::vector<Bytes> taught;
+        for (int n = 0; n < NeuronCount; ++n)
+            taught.push_back(readBytes(weightFileName(n)));
+        c.prepare();
+        try {
+            restoreBackup(".");
+            ADD_FAILURE() << "restored";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+        if (std::filesystem::exists("6.moved")) {
+            std::filesystem::remove("6.hlt");
+            std::filesystem::rename("6.moved", "6.hlt");
+        }
+        for (int n = 0; n < NeuronCount; ++n)
+            EXPECT_EQ(readBytes(weightFileName(n)), taught[std::size_t(n)]) << n;
+        std::filesystem::remove_all("backup");
+        for (int n = 0; n < NeuronCount; ++n)
+            writeBytes(weightFileName(n), old_[std::size_t(n)]);
+    }
+}
+
 TEST_F(Teaching, restoreBackup_withoutBackup_changesNothing)
 {
     EXPECT_FALSE(hasBackup(".", BackupSet::Last));

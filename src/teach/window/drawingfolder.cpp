@@ -1,11 +1,15 @@
 #include "drawingfolder.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
 
 #include "errors.h"
 #include "fileio.h"
 #include "imagesamples.h"
+#include "picturefile.h"
 #include "tabletgeometry.h"
 
 namespace {
@@ -42,18 +46,26 @@ QString DrawingFolder::save(int digit, const QImage& image) const
     createFolder(folder.toStdString());
     // One past the highest number there, so a deleted drawing's number is
     // not taken again while later ones exist.
-    int next = 1;
-    for (const QString& name : pngsIn(QDir(folder)))
-        next = std::max(next, name.section('.', 0, 0).toInt() + 1);
+    // 64 bits: a file named 2147483647.png is followed by 2147483648.png.
+    qint64 next = 1;
+    for (const QString& name : pngsIn(QDir(folder))) {
+        bool number = false;
+        const qint64 taken = name.section('.', 0, 0).toLongLong(&number);
+        if (number && taken >= 0 && taken < std::numeric_limits<qint64>::max())
+            next = std::max(next, taken + 1);
+    }
     QString path;
     do
         path = QDir(folder).filePath(QStringLiteral("%1.png").arg(next++, 3, 10, QLatin1Char('0')));
-    while (QFile::exists(path));
+    while (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
     // Two colours are all the tablet has; an indexed PNG keeps them exact and small.
-    if (!image.convertToFormat(QImage::Format_Mono).save(path, "PNG")) {
-        QFile::remove(path);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_Mono).save(&png, "PNG"))
         throw FileError("Cannot create file \"" + QDir(path).absolutePath().toStdString() + "\"");
-    }
+    // A new file only, a link planted under the name never written through.
+    const QByteArray& bytes = png.data();
+    writeNewFile(path.toStdString(), Bytes(bytes.begin(), bytes.end()));
     return path;
 }
 
@@ -64,7 +76,15 @@ std::vector<Drawing> DrawingFolder::readAll(int* skipped) const
     for (int digit = 0; digit < NeuronCount; ++digit) {
         const QDir folder(digitDir(dir_, digit));
         for (const QString& name : pngsIn(folder)) {
-            const QImage image(folder.filePath(name));
+            // Never waits on a fifo; a picture not the tablet's size is left
+            // before its pixels are decoded, however large it claims to be.
+            QImage image;
+            try {
+                const QByteArray bytes = readPictureFile(folder.filePath(name));
+                if (pictureSize(bytes) == QSize(TabletWidth, TabletHeight))
+                    image = decodePicture(bytes);
+            } catch (const FileError&) {
+            }
             if (image.width() != TabletWidth || image.height() != TabletHeight) {
                 ++left;
                 continue;
