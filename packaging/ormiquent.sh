@@ -53,6 +53,9 @@ Options:
   --restore-weights=original
                      put back the weights the program came with (those
                      from before your first teaching)
+  --outputs          show the neurons' outputs beside the tablet, each with
+                     a bar from -1 to +1, and New Net (F9 in the window
+                     shows or hides them, and is remembered)
   -h, --help         show this help and exit
   --version          show the version and exit
 Other arguments go to the recogniser's window as they are.
@@ -81,6 +84,9 @@ case ${1:-} in
     ;;
   --restore-weights | --restore-weights=*)
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
+    ;;
+  --outputs)
+    # The recogniser's own option: it goes on to it as it is.
     ;;
   -h | --help)
     usage
