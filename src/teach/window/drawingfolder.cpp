@@ -40,6 +40,22 @@ bool hasInk(const QImage& image)
     return false;
 }
 
+QImage readDrawing(const QString& path)
+{
+    // Never waits on a fifo; a picture not the tablet's size is left before
+    // its pixels are decoded, however large it claims to be.
+    QImage image;
+    try {
+        const QByteArray bytes = readPictureFile(path);
+        if (pictureSize(bytes) == QSize(TabletWidth, TabletHeight))
+            image = decodePicture(bytes);
+    } catch (const FileError&) {
+    }
+    if (image.width() != TabletWidth || image.height() != TabletHeight)
+        return {};
+    return image;
+}
+
 QString DrawingFolder::save(int digit, const QImage& image) const
 {
     const QString folder = digitDir(dir_, digit);
@@ -76,16 +92,8 @@ std::vector<Drawing> DrawingFolder::readAll(int* skipped) const
     for (int digit = 0; digit < NeuronCount; ++digit) {
         const QDir folder(digitDir(dir_, digit));
         for (const QString& name : pngsIn(folder)) {
-            // Never waits on a fifo; a picture not the tablet's size is left
-            // before its pixels are decoded, however large it claims to be.
-            QImage image;
-            try {
-                const QByteArray bytes = readPictureFile(folder.filePath(name));
-                if (pictureSize(bytes) == QSize(TabletWidth, TabletHeight))
-                    image = decodePicture(bytes);
-            } catch (const FileError&) {
-            }
-            if (image.width() != TabletWidth || image.height() != TabletHeight) {
+            const QImage image = readDrawing(folder.filePath(name));
+            if (image.isNull()) {
                 ++left;
                 continue;
             }

@@ -14,6 +14,10 @@
 // True if image has a pixel that is not pure white.
 bool hasInk(const QImage& image);
 
+// The drawing kept at path, or a null image when it is not a tablet-sized
+// picture that can be read (a fifo is never waited on).
+QImage readDrawing(const QString& path);
+
 class DrawingFolder {
 public:
     explicit DrawingFolder(const QString& dir) : dir_(dir) {}

@@ -20,9 +20,10 @@
 namespace {
 
 // Half size, framed: the tablet's white ground would vanish into the list's.
+// A file that is no drawing shows as an empty frame.
 QIcon thumbnailOf(const QString& path)
 {
-    const QImage drawing(path);
+    const QImage drawing = readDrawing(path);
     QPixmap pixmap(TabletWidth / 2 + 2, TabletHeight / 2 + 2);
     pixmap.fill(Qt::gray);
     QPainter painter(&pixmap);

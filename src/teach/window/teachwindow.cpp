@@ -203,7 +203,7 @@ void TeachWindow::backClick()
             // sees what was taken back: Next keeps it again as it stands.
             const QString path = savedPaths_.last();
             if (!path.isEmpty() && QFile::exists(path)) {
-                const QImage drawing(path);
+                const QImage drawing = readDrawing(path);
                 if (!QFile::remove(path))
                     throw FileError("Cannot delete file \"" + QDir(path).absolutePath().toStdString() + "\"");
                 if (!drawing.isNull())
