@@ -31,9 +31,9 @@ int main(int argc, char* argv[])
         return *status;
     QApplication app(argc, argv);
     setDesktopIdentity();
+    Settings settings;  // what the user left on last time; outlives Form1
     // FormCreate runs here, before the window is shown; it holds the folder
     // until FormDestroy has saved the weights.
-    Settings settings;  // what the user left on last time; outlives Form1
     TForm1 Form1;
     Form1.rememberIn(&settings);
     if (app.arguments().contains(QStringLiteral("--outputs")))

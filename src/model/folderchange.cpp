@@ -495,7 +495,11 @@ void FolderChange::plan()
         }
         for (const auto& [name, files] : folders_) {
             const std::string parent = parentOf(name);
-            createFolder(parent.empty() ? folderOrDot(dir_) : inFolder(dir_, parent));
+            const std::string parentPath = parent.empty() ? folderOrDot(dir_) : inFolder(dir_, parent);
+            const bool hadParent = typeAt(parentPath) != 0;
+            createFolder(parentPath);
+            if (!hadParent)
+                madeParents_.push_back(parentPath);
             const mode_t type = typeAt(inFolder(dir_, name));
             if (type != 0 && type != S_IFDIR)
                 throwSystem("Cannot create folder", inFolder(dir_, name), ENOTDIR);
@@ -567,6 +571,9 @@ void FolderChange::undo() noexcept
             else
                 removeTree(staged);
         }
+        // A folder made only to hold the new ones goes too, if still empty.
+        for (auto made = madeParents_.rbegin(); made != madeParents_.rend(); ++made)
+            ::rmdir(made->c_str());
     } catch (...) {
         // What is left is a record not committed and temporaries: the next start clears them.
     }

@@ -81,6 +81,7 @@ private:
     std::vector<std::pair<std::string, Bytes>> files_;
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, Bytes>>>> folders_;
     std::vector<Planned> planned_;
+    std::vector<std::string> madeParents_;  // folders plan() made to hold new ones
     bool prepared_ = false;
     bool committed_ = false;
 };

@@ -30,6 +30,18 @@ bool isThere(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
+// True when path is there, false when nothing is; throws FileError when it
+// cannot be told (a disk error), so that no set is made or left out on a guess.
+bool isThereForSure(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    throw FileError("Cannot open file \"" + expandFileName(path) + "\". " + systemErrorText(errno));
+}
+
 // Takes dir's lock exclusively, or says who keeps it.
 std::unique_ptr<FolderLock> lockForChange(const std::string& dir)
 {
@@ -81,7 +93,7 @@ TeachResult teachFolder(const std::string& dir, const std::vector<Drawing>& draw
 
     std::vector<std::pair<std::string, const NeuronBank*>> backups = {{setName(BackupSet::Last), &current}};
     NeuronBank older;
-    if (!isThere(inBackup(dir, setName(BackupSet::First)))) {
+    if (!isThereForSure(inBackup(dir, setName(BackupSet::First)))) {
         // The weights from before the first teaching: the one backup an
         // older version kept, when it is whole, else these.
         const NeuronBank* first = &current;
