@@ -19,7 +19,8 @@
 # itself. From a source tree, scripts/run.sh starts the build tree's copy and
 # points it at the build:
 #   ORMIQUENT_PROGRAM   the program to run (default: the installed Ormiquent)
-#   ORMIQUENT_WEIGHTS   the folder of default weights
+#   ORMIQUENT_WEIGHTS   the folder of default weights (passed on to the
+#                       programs, absolute)
 #   ORMIQUENT_TEACH     the teach program (default: the installed ormiquent-teach)
 #
 # The first argument may be one of the options in usage() below; any other
@@ -44,9 +45,14 @@ weights; a new folder starts from the trained default weights.
 
 Options:
   --teach            open the teach window: draw a few of each digit, and
-                     the weights adapt to your handwriting (the previous
-                     ones are kept in backup/)
-  --restore-weights  put back the weights from before the last teaching
+                     the weights adapt to your handwriting; the weights
+                     before your last teaching and those the program came
+                     with are kept in backup/ of the working folder
+  --restore-weights, --restore-weights=last
+                     put back the weights before your last teaching
+  --restore-weights=original
+                     put back the weights the program came with (those
+                     from before your first teaching)
   --outputs          show the neurons' outputs beside the tablet, each with
                      a bar from -1 to +1, and New Net (F9 in the window
                      shows or hides them, and is remembered)
@@ -67,12 +73,16 @@ here=$(dirname -- "$self")
 programs=$here/@ORMIQUENT_LAUNCHER_TO_PROGRAMS@
 program=${ORMIQUENT_PROGRAM:-$programs/Ormiquent}
 defaults=${ORMIQUENT_WEIGHTS:-$here/@ORMIQUENT_LAUNCHER_TO_WEIGHTS@}
+case $defaults in
+  /*) ;;
+  *) defaults=$(pwd)/$defaults ;;
+esac
 case ${1:-} in
   --teach)
     shift
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
     ;;
-  --restore-weights)
+  --restore-weights | --restore-weights=*)
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
     ;;
   --outputs)
@@ -197,4 +207,7 @@ if ! has_weights && ! change_left; then
 fi
 
 cd -- "$workdir" || fail "cannot enter the working folder $workdir"
+# The teach program tells the weights the program came with from the
+# folder's own by them.
+export ORMIQUENT_WEIGHTS="$defaults"
 exec "$program" "$@"

@@ -26,8 +26,9 @@ cat >"$programs/Ormiquent" <<'EOF'
 pwd >"$RECORD"
 for a in "$@"; do printf '%s\n' "$a" >>"$RECORD"; done
 EOF
-# The teach program records the same way, marked as itself.
-{ echo '#!/bin/sh'; echo 'echo teach >"$RECORD.who"'; tail -n +2 "$programs/Ormiquent"; } >"$programs/ormiquent-teach"
+# The teach program records the same way, marked as itself, with the
+# default weights' folder it was told.
+{ echo '#!/bin/sh'; echo 'echo "teach ${ORMIQUENT_WEIGHTS:-}" >"$RECORD.who"'; tail -n +2 "$programs/Ormiquent"; } >"$programs/ormiquent-teach"
 chmod +x "$prefix/bin/ormiquent" "$programs/Ormiquent" "$programs/ormiquent-teach"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   printf 'default %s' "$n" >"$prefix/share/ormiquent/weights/$n.hlt"
@@ -222,10 +223,15 @@ expect_defaults_in "$home/.local/share/ormiquent"
 expect_ran_in "$home/.local/share/ormiquent" "x y"
 [ -f "$RECORD.who" ] || fail "the recogniser ran, not the teach program"
 
-case_name="--restore-weights goes to the teach program as it is"
-launch HOME="$home" -- --restore-weights
-expect_ran_in "$home/.local/share/ormiquent" --restore-weights
-[ -f "$RECORD.who" ] || fail "the recogniser ran, not the teach program"
+case_name="--restore-weights, with or without a set, goes to the teach program as it is"
+for option in --restore-weights --restore-weights=original --restore-weights=last; do
+  launch HOME="$home" -- "$option"
+  expect_ran_in "$home/.local/share/ormiquent" "$option"
+  # It names the weights the program came with by comparing them.
+  told=$(cat "$RECORD.who" 2>/dev/null) || told=nothing
+  [ "$(cd "${told#teach }" 2>/dev/null && pwd -P)" = "$(cd "$prefix/share/ormiquent/weights" && pwd -P)" ] \
+    || fail "$option: the teach program was told: $told"
+done
 
 case_name="--outputs goes to the recogniser as it is"
 launch HOME="$home" -- --outputs
@@ -245,7 +251,7 @@ for option in --help -h --version; do
   [ ! -e "$root/home ten" ] || fail "$option: the working folder was made"
 done
 help=$(env -i PATH=/usr/bin:/bin HOME="$root/home ten" "$prefix/bin/ormiquent" --help)
-for option in --teach --restore-weights --outputs --help --version; do
+for option in --teach --restore-weights --restore-weights=last --restore-weights=original --outputs --help --version; do
   grep -q -- "^  $option\|, $option" <<<"$help" || fail "--help does not list $option"
 done
 version=$(env -i PATH=/usr/bin:/bin "$prefix/bin/ormiquent" --version)

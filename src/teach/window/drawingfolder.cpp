@@ -14,9 +14,11 @@
 
 namespace {
 
+// By its full path: messages name it so, and a drawing's path is the same
+// string however it was found.
 QString digitDir(const QString& dir, int digit)
 {
-    return QDir(dir).filePath(QStringLiteral("samples/%1").arg(digit));
+    return QDir(dir).absoluteFilePath(QStringLiteral("samples/%1").arg(digit));
 }
 
 QStringList pngsIn(const QDir& folder)
@@ -36,6 +38,22 @@ bool hasInk(const QImage& image)
                 return true;
     }
     return false;
+}
+
+QImage readDrawing(const QString& path)
+{
+    // Never waits on a fifo; a picture not the tablet's size is left before
+    // its pixels are decoded, however large it claims to be.
+    QImage image;
+    try {
+        const QByteArray bytes = readPictureFile(path);
+        if (pictureSize(bytes) == QSize(TabletWidth, TabletHeight))
+            image = decodePicture(bytes);
+    } catch (const FileError&) {
+    }
+    if (image.width() != TabletWidth || image.height() != TabletHeight)
+        return {};
+    return image;
 }
 
 QString DrawingFolder::save(int digit, const QImage& image) const
@@ -74,16 +92,8 @@ std::vector<Drawing> DrawingFolder::readAll(int* skipped) const
     for (int digit = 0; digit < NeuronCount; ++digit) {
         const QDir folder(digitDir(dir_, digit));
         for (const QString& name : pngsIn(folder)) {
-            // Never waits on a fifo; a picture not the tablet's size is left
-            // before its pixels are decoded, however large it claims to be.
-            QImage image;
-            try {
-                const QByteArray bytes = readPictureFile(folder.filePath(name));
-                if (pictureSize(bytes) == QSize(TabletWidth, TabletHeight))
-                    image = decodePicture(bytes);
-            } catch (const FileError&) {
-            }
-            if (image.width() != TabletWidth || image.height() != TabletHeight) {
+            const QImage image = readDrawing(folder.filePath(name));
+            if (image.isNull()) {
                 ++left;
                 continue;
             }
@@ -93,4 +103,23 @@ std::vector<Drawing> DrawingFolder::readAll(int* skipped) const
     if (skipped)
         *skipped = left;
     return drawings;
+}
+
+QStringList DrawingFolder::paths(int digit) const
+{
+    const QDir folder(digitDir(dir_, digit));
+    QStringList paths;
+    for (const QString& name : pngsIn(folder))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+QString DrawingFolder::samplesFolder() const
+{
+    return QDir(dir_).absoluteFilePath(QStringLiteral("samples"));
+}
+
+QString DrawingFolder::digitFolder(int digit) const
+{
+    return QDir(digitDir(dir_, digit)).absolutePath();
 }
