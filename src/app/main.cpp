@@ -3,7 +3,6 @@
 
 #include "desktopidentity.h"
 #include "fitoption.h"
-#include "folderlock.h"
 #include "infooptions.h"
 #include "settings.h"
 #include "uMain.h"
@@ -39,16 +38,14 @@ int main(int argc, char* argv[])
         return *status;
     QApplication app(argc, argv);
     setDesktopIdentity();
-    // Held until Form1 has saved the weights at exit: teaching them in this
-    // folder meanwhile would be undone by that save. A teaching that is
-    // replacing them right now is waited for, so Form1 loads the new ones.
-    FolderLock running(".", FolderLock::Kind::Shared, true);
     Settings settings;  // what the user left on last time; outlives Form1
     // The automatic fit asked for on the command line is kept from now on,
     // as Shift+F keeps it.
     if (const std::optional<bool> choice = autoFitOption(argc, argv))
         settings.setAutoFit(*choice);
-    TForm1 Form1;  // FormCreate runs here, before the window is shown
+    // FormCreate runs here, before the window is shown; it holds the folder
+    // until FormDestroy has saved the weights.
+    TForm1 Form1;
     Form1.rememberIn(&settings);
     if (app.arguments().contains(QStringLiteral("--outputs")))
         Form1.setOutputsShown(true);

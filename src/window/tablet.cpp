@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QtMath>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -84,6 +85,26 @@ void Tablet::fillWithBrush()
     check_ = BandCheck{};
     guideLook_ = GuideLook::Whole;
     update();
+}
+
+void Tablet::showDrawing(const QImage& drawing)
+{
+    ensureImage();
+    image_.fill(Qt::white);
+    const QImage rgb = drawing.convertToFormat(QImage::Format_RGB32);
+    // Only the pen's black and the white ground: anything not white is ink.
+    for (int y = 0; y < std::min(rgb.height(), image_.height()); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = 0; x < std::min(rgb.width(), image_.width()); ++x)
+            if ((from[x] & 0xffffff) != 0xffffff)
+                to[x] = qRgb(0, 0, 0);
+    }
+    // A drawing shown is not one drawn here: there are no strokes to fit.
+    strokes_.clear();
+    beforeFit_.reset();
+    strokeOpen_ = false;
+    checkInk();
 }
 
 void Tablet::setGuideLook(GuideLook look)

@@ -50,6 +50,11 @@ public:
     // use, and remakes it when the widget's size has changed.
     void fillWithBrush();
 
+    // Puts drawing (a tablet-sized black-and-white picture, as a kept
+    // drawing) in the bitmap, with the guide faint over it and the hint as
+    // for a drawing just made. It has no strokes, so Fit leaves it as it is.
+    void showDrawing(const QImage& drawing);
+
     // The guide's outline in tablet pixels.
     static constexpr QRect GuideBox{GuideLeft, GuideTop, GuideRight - GuideLeft, GuideBottom - GuideTop};
 

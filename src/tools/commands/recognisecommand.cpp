@@ -1,6 +1,5 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 
 #include "commandline.h"
@@ -10,6 +9,7 @@
 #include "guidefit.h"
 #include "imagefolder.h"
 #include "imagesamples.h"
+#include "picturefile.h"
 #include "recognition.h"
 #include "rendering.h"
 #include "weightfolder.h"
@@ -34,11 +34,11 @@ TabletImage windowInk(const QImage& picture)
 // With fit, each is then moved into the guide as the window's Fit would.
 TSamples samplesOfImage(const QString& path, bool fit)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    // Never waits on a fifo; refuses what is not a regular file.
+    QString why;
+    const QImage image = decodePicture(readPictureFile(path), &why);
     if (image.isNull())
-        throw DataError("Cannot read the image \"" + path.toStdString() + "\": " +
-                        (QFileInfo(path).exists() ? reader.errorString().toStdString() : std::string("no such file")));
+        throw DataError("Cannot read the image \"" + path.toStdString() + "\": " + why.toStdString());
     if (image.width() == TabletImage::width && image.height() == TabletImage::height) {
         if (fit)
             return sampleTablet(fittedIntoGuide(windowInk(onWhitePaper(image))));
@@ -107,7 +107,7 @@ int runRecognise(const QStringList& arguments)
             throw UsageError("no image given");
         const QStringList images = imagesNamed(parser.positionalArguments());
         NeuronBank bank =
-            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
+            readWeights(parser.value("weights").toStdString());
         printOut(recognitionText(bank, images, decimalSeparatorOf(QLocale::system()), parser.isSet("fit")));
         return ExitDone;
     });
