@@ -56,6 +56,10 @@ Options:
   --outputs          show the neurons' outputs beside the tablet, each with
                      a bar from -1 to +1, and New Net (F9 in the window
                      shows or hides them, and is remembered)
+  --auto-fit         fit every drawing into the guide before Response, from
+                     now on (Shift+F in the window turns it on and off)
+  --no-auto-fit      read every drawing as it is drawn, from now on (the
+                     default)
   -h, --help         show this help and exit
   --version          show the version and exit
 Other arguments go to the recogniser's window as they are.
@@ -85,8 +89,9 @@ case ${1:-} in
   --restore-weights | --restore-weights=*)
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
     ;;
-  --outputs)
-    # The recogniser's own option: it goes on to it as it is.
+  --outputs | --auto-fit | --no-auto-fit)
+    # The recogniser's own options: they go on to it as they are (it
+    # remembers the automatic fit).
     ;;
   -h | --help)
     usage

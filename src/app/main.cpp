@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "desktopidentity.h"
+#include "fitoption.h"
 #include "infooptions.h"
 #include "settings.h"
 #include "uMain.h"
@@ -18,10 +19,16 @@ const char usage[] =
     "Installed, it is started by the launcher \"ormiquent\", which gives each user\n"
     "a working folder of their own with the default weights in it.\n"
     "\n"
-    "  --outputs   show the neurons' outputs beside the tablet this time (F9 in\n"
-    "              the window shows or hides them, and is remembered)\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "On the tablet, F fits the drawing into the guide and Ctrl+Z undoes that;\n"
+    "Shift+F turns the automatic fit on or off.\n"
+    "\n"
+    "  --outputs      show the neurons' outputs beside the tablet this time (F9\n"
+    "                 in the window shows or hides them, and is remembered)\n"
+    "  --auto-fit     fit every drawing into the guide before Response, from now\n"
+    "                 on (remembered, as Shift+F is)\n"
+    "  --no-auto-fit  read drawings as they are drawn, from now on (the default)\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
 
 } // namespace
 
@@ -32,6 +39,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setDesktopIdentity();
     Settings settings;  // what the user left on last time; outlives Form1
+    // The automatic fit asked for on the command line is kept from now on,
+    // as Shift+F keeps it.
+    if (const std::optional<bool> choice = autoFitOption(argc, argv))
+        settings.setAutoFit(*choice);
     // FormCreate runs here, before the window is shown; it holds the folder
     // until FormDestroy has saved the weights.
     TForm1 Form1;

@@ -15,6 +15,7 @@
 #include "desktopidentity.h"
 #include "folderstate.h"
 #include "infooptions.h"
+#include "settings.h"
 #include "teaching.h"
 #include "teachwindow.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setDesktopIdentity();
     TeachWindow window;
+    // With the recogniser fitting every drawing, teaching learns fitted ones.
+    window.setAutoFit(Settings().autoFit());
     window.setDefaultWeightsFolder(qEnvironmentVariable("ORMIQUENT_WEIGHTS"));
     window.show();
     return app.exec();

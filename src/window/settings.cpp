@@ -7,6 +7,7 @@ namespace {
 
 // The keys, and the INI file's look: [window] outputsShown=true
 const QString outputsShownKey = QStringLiteral("window/outputsShown");
+const QString autoFitKey = QStringLiteral("fit/automatic");
 
 } // namespace
 
@@ -31,6 +32,16 @@ bool Settings::outputsShown() const
 void Settings::setOutputsShown(bool shown)
 {
     store(outputsShownKey, shown);
+}
+
+bool Settings::autoFit() const
+{
+    return file_->value(autoFitKey, false).toBool();
+}
+
+void Settings::setAutoFit(bool on)
+{
+    store(autoFitKey, on);
 }
 
 QString Settings::fileName() const

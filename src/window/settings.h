@@ -26,6 +26,12 @@ public:
     bool outputsShown() const;
     void setOutputsShown(bool shown);
 
+    // The automatic fit: every drawing fitted into the guide before
+    // Response, in the recogniser and the teach window alike. Off unless
+    // the user turned it on.
+    bool autoFit() const;
+    void setAutoFit(bool on);
+
     // Where the settings are kept.
     QString fileName() const;
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -54,6 +55,7 @@ TForm1::TForm1(MessageBoxes* boxes, QWidget* parent)
     connect(MustBeOne1, &QAction::triggered, this, &TForm1::MustBeOne1Click);
     connect(MustBeNotOne1, &QAction::triggered, this, &TForm1::MustBeNotOne1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, &TForm1::showPopupMenu);
+    addDrawingKeys();
     connect(Edit1, &QWidget::customContextMenuRequested, this, &TForm1::showAnswerLineMenu);
 
     // Centred on the screen when first shown.
@@ -135,6 +137,10 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     guarded([&] {
+        // Asked for by the user: Response then reads the drawing as fitted,
+        // which the tablet shows.
+        if (autoFit_)
+            Image1->fit();
         ListBox1->clear();
         SampleImage();
         const int digit = Bank->respond(Samples, [this](int n, double output) {
@@ -191,6 +197,56 @@ void TForm1::train(std::int32_t target)
                             + std::to_string(target) + " stopped after "
                             + std::to_string(run.repetitions)
                             + " repetitions without reaching it; what it learned is kept");
+}
+
+void TForm1::addDrawingKeys()
+{
+    // Window-wide keys: with the tablet or a button holding the keyboard
+    // they act; in the answer line, letters are typed and Ctrl+Z undoes
+    // typing, as the line edit claims them first.
+    auto addKey = [this](const QKeySequence& key, void (TForm1::*handler)()) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    addKey(QKeySequence(Qt::Key_F), &TForm1::fitDrawing);
+    addKey(QKeySequence::Undo, &TForm1::undoFit);
+    addKey(QKeySequence(Qt::SHIFT | Qt::Key_F), &TForm1::toggleAutoFit);
+    adviseOnTablet();
+}
+
+void TForm1::adviseOnTablet()
+{
+    Image1->setAdvice(autoFit_ ? tr("Response fits it into the box") : tr("press F to fit it into the box"));
+}
+
+void TForm1::fitDrawing()
+{
+    guarded([&] { Image1->fit(); });
+}
+
+void TForm1::undoFit()
+{
+    guarded([&] { Image1->undoFit(); });
+}
+
+void TForm1::setAutoFit(bool on)
+{
+    autoFit_ = on;
+    adviseOnTablet();
+}
+
+void TForm1::toggleAutoFit()
+{
+    guarded([&] {
+        setAutoFit(!autoFit_);
+        Image1->showNotice(autoFit_ ? tr("Automatic fit on: Response fits every drawing")
+                                    : tr("Automatic fit off"));
+        if (settings_)
+            settings_->setAutoFit(autoFit_);
+    });
 }
 
 void TForm1::SampleImage()
@@ -287,6 +343,8 @@ void TForm1::rememberIn(Settings* settings)
     settings_ = settings;
     if (settings_ && settings_->outputsShown())
         setOutputsShown(true);
+    if (settings_)
+        setAutoFit(settings_->autoFit());
 }
 
 void TForm1::showPopupMenu(const QPoint& position)

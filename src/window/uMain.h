@@ -18,6 +18,7 @@
 #include "uNeuro.h"
 #include "ui_uMain.h"
 
+class QAction;
 class QMenu;
 class Settings;
 class TForm1;
@@ -83,13 +84,25 @@ public:
     // Samples from the tablet's bitmap, by the model's SampleGrid.
     void SampleImage();
 
+    // Fit (key F): the drawing redrawn moved into the guide. Its undo
+    // (Ctrl+Z) puts the drawing back as it was. Neither takes a key the
+    // answer line is typing.
+    void fitDrawing();
+    void undoFit();
+    // The automatic fit: when on, Response fits the drawing first. Off
+    // until asked for; Shift+F turns it on and off and says so on the tablet.
+    bool autoFit() const { return autoFit_; }
+    void setAutoFit(bool on);
+    void toggleAutoFit();
+
     // The outputs view: ListBox1 with a bar beside each output line, and
     // Button3, where the layout puts them. Off at creation, as the layout
     // has them; the window keeps its size either way. F9 toggles it.
     bool outputsShown() const;
     void setOutputsShown(bool shown);
-    // Keeps the outputs view in settings (not owned; nullptr: nowhere):
-    // shown now if it was left on, and every toggle by its key stored.
+    // Keeps the outputs view and the automatic fit in settings (not owned;
+    // nullptr: nowhere): each as it was left, and every toggle by its key
+    // stored.
     void rememberIn(Settings* settings);
 
     // The answer line's menu item that empties it; the line's undo brings
@@ -120,6 +133,8 @@ private:
     void train(std::int32_t target);
     void readDecimalSeparator();
     void showPopupMenu(const QPoint& position);
+    void addDrawingKeys();
+    void adviseOnTablet();
     void showAnswerLineMenu(const QPoint& position);
     void openContextMenuByKey();
     int selectedLine() const;
@@ -131,5 +146,6 @@ private:
     std::unique_ptr<FolderLock> running_;
     std::string decimalSeparator_ = ".";
     std::int64_t trainingBound_ = DefaultTrainingBound;
+    bool autoFit_ = false;
     Settings* settings_ = nullptr;
 };

@@ -36,14 +36,15 @@ tablet_colours() {  # the distinct colours of the tablet on the screen
   convert "$work/screen.png" -crop "120x160+$tx+$ty" +repage -format %c histogram:info:- \
     | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p' | sort -u | tr '\n' ' '
 }
-# Blank: white with the grey guide over it; once drawn on, ink and paper only.
+# Blank: white with the grey guide over it; once drawn on (a "0" the weights
+# read well), ink and paper with the guide fainter, and no advice.
 colours=$(tablet_colours)
 [ "$colours" = "C4C4C4 FFFFFF " ] || fail "blank tablet shows colours: $colours"
 
 draw_zero "$tx" "$ty"
 sleep 0.3
 colours=$(tablet_colours)
-[ "$colours" = "000000 FFFFFF " ] || fail "after a stroke the tablet shows colours: $colours"
+[ "$colours" = "000000 DEDEDE FFFFFF " ] || fail "after a stroke the tablet shows colours: $colours"
 
 # Response twice (Button2 at 130, 119, 75 x 25): ten zero-weight neurons all
 # answer 0 and the lowest digit wins, so Edit1 reads "00".

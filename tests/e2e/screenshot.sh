@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: the real Ormiquent under Xvfb, a "0" drawn on
 # the tablet, Response pressed once; or, with "blank", the window as it opens,
-# the guide on the tablet; or, with "outputs", the outputs view on the
-# default weights after Response on a drawn "4". With openbox installed the
-# picture has the window's frame and caption; without it, the client area
-# alone.
+# the guide on the tablet; with "hint", a small "0" drawn in the tablet's
+# top-left corner, the guide in its accent colour and its line of advice; or,
+# with "outputs", the outputs view on the default weights after Response on a
+# drawn "4". With openbox installed the picture has the window's frame and
+# caption; without it, the client area alone.
 #
-# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank|outputs]
+# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank|hint|outputs]
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -49,6 +50,10 @@ tx=$((X + 2)); ty=$((Y + 15))
 
 case $mode in
   blank) ;;
+  hint)
+    awk 'BEGIN { for (a = 0; a <= 360; a += 15) {
+      r = a * 3.14159265 / 180; printf "%d %d\n", 30 + 13 * sin(r), 38 - 24 * cos(r) } }' | drag_along "$tx" "$ty"
+    ;;
   outputs)
     printf '70 20\n30 100\n95 100\n' | drag_along "$tx" "$ty"
     printf '75 60\n75 145\n' | drag_along "$tx" "$ty"

@@ -238,6 +238,13 @@ launch HOME="$home" -- --outputs
 expect_ran_in "$home/.local/share/ormiquent" --outputs
 [ ! -f "$RECORD.who" ] || fail "the teach program ran"
 
+case_name="--auto-fit and --no-auto-fit go to the recogniser as they are"
+for option in --auto-fit --no-auto-fit; do
+  launch HOME="$home" -- "$option"
+  expect_ran_in "$home/.local/share/ormiquent" "$option"
+  [ ! -f "$RECORD.who" ] || fail "$option: the teach program ran"
+done
+
 case_name="other arguments still go to the recogniser"
 launch HOME="$home" -- x --teach
 expect_ran_in "$home/.local/share/ormiquent" x --teach
@@ -251,7 +258,7 @@ for option in --help -h --version; do
   [ ! -e "$root/home ten" ] || fail "$option: the working folder was made"
 done
 help=$(env -i PATH=/usr/bin:/bin HOME="$root/home ten" "$prefix/bin/ormiquent" --help)
-for option in --teach --restore-weights --restore-weights=last --restore-weights=original --outputs --help --version; do
+for option in --teach --restore-weights --restore-weights=last --restore-weights=original --outputs --auto-fit --no-auto-fit --help --version; do
   grep -q -- "^  $option\|, $option" <<<"$help" || fail "--help does not list $option"
 done
 version=$(env -i PATH=/usr/bin:/bin "$prefix/bin/ormiquent" --version)

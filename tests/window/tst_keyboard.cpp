@@ -137,7 +137,7 @@ void KeyboardTest::escape_clearsTheTablet()
     inkTablet();
     QTest::keyClick(form_->windowHandle(), Qt::Key_Escape);
     QCOMPARE(coloursOf(form_->Image1->image()), QSet<QRgb>{0xFFFFFF});
-    QVERIFY(form_->Image1->guideShown());
+    QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Whole);
     QCOMPARE(form_->Edit1->text(), QStringLiteral("12"));
     QVERIFY(form_->isVisible());
 }

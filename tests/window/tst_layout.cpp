@@ -163,8 +163,14 @@ void LayoutTest::popupMenu_hasTheTwoTrainingItems()
     QVERIFY(form.MustBeOne1->shortcut().isEmpty());
     QVERIFY(form.MustBeNotOne1->shortcut().isEmpty());
     QCOMPARE(form.ListBox1->contextMenuPolicy(), Qt::CustomContextMenu);
-    // Nothing else carries the actions: no shortcut reaches them.
-    QVERIFY(form.actions().isEmpty());
+    // Nothing else carries the training actions: no shortcut reaches them.
+    // The window's own keys are the drawing's (Fit, its undo, the automatic fit).
+    for (const QAction* action : form.actions()) {
+        QVERIFY(action != form.MustBeOne1 && action != form.MustBeNotOne1);
+        QVERIFY(QList<QKeySequence>({QKeySequence(Qt::Key_F), QKeySequence(Qt::SHIFT | Qt::Key_F),
+                                     QKeySequence(QKeySequence::Undo)})
+                    .contains(action->shortcut()));
+    }
 }
 
 void LayoutTest::startUp_emptyAnswerWhiteTabletWidePen()

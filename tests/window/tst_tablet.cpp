@@ -1,11 +1,12 @@
 // The tablet driven through Qt's real mouse routing: strokes,
-// erasing, the left-button capture, Clear, the guide on the blank tablet, and
-// a bitmap of only black and white (also when run with QT_SCALE_FACTOR=1.5).
+// erasing, the left-button capture, Clear, the guide and its hint, and a
+// bitmap of only black and white (also when run with QT_SCALE_FACTOR=1.5).
 
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
+#include "imagesamples.h"
 #include "testsupport.h"
 
 class TabletTest : public QObject {
@@ -30,9 +31,10 @@ private slots:
     void fractionalPositions_onlyBlackAndWhite();
     void bitmap_keeps120x160_onAScaledDesktop();
     void guide_onTheScreenOnly_neverSampled();
-    void guide_goesWhenDrawingStarts_data();
-    void guide_goesWhenDrawingStarts();
-    void guide_comesBackWithClear();
+    void guide_faintWhileDrawing_thenByTheInk_data();
+    void guide_faintWhileDrawing_thenByTheInk();
+    void hint_saysWhatIsAmissAndWhatToDo_onTheScreenOnly();
+    void guide_comesBackWholeWithClearOrErasingEverything();
 
 private:
     std::unique_ptr<WorkingDirectory> dir_;
@@ -308,7 +310,7 @@ void TabletTest::bitmap_keeps120x160_onAScaledDesktop()
 
 void TabletTest::guide_onTheScreenOnly_neverSampled()
 {
-    QVERIFY(form_->Image1->guideShown());
+    QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Whole);
     const GuidePixels guide = guidePixelsOf(tabletOnScreen());
     QVERIFY(guide.count > 100);  // the dashed outline (400 pixels long) and the cross
     QVERIFY(guide.insideBox);
@@ -320,63 +322,101 @@ void TabletTest::guide_onTheScreenOnly_neverSampled()
     blank.fill(10);
     QCOMPARE(withGuide, blank);
 
-    // A click takes the guide away and paints nothing: the same samples.
+    // A click paints nothing, and the guide is still whole: the same samples.
     mouse_->press(Qt::LeftButton, {60, 80});
     mouse_->release(Qt::LeftButton, {60, 80});
-    QVERIFY(!form_->Image1->guideShown());
-    QCOMPARE(guidePixelsOf(tabletOnScreen()).count, 0);
+    QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Whole);
+    QVERIFY(guidePixelsOf(tabletOnScreen()).count > 100);
     form_->SampleImage();
     QCOMPARE(form_->Samples, withGuide);
 }
 
-void TabletTest::guide_goesWhenDrawingStarts_data()
+void TabletTest::guide_faintWhileDrawing_thenByTheInk_data()
 {
+    using Look = Tablet::GuideLook;
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QList<QPointF>>("points");
-    QTest::newRow("left stroke across the box") << Qt::LeftButton
-                                                << QList<QPointF>{{30, 40}, {60, 80}, {90, 120}};
-    QTest::newRow("left click, no ink") << Qt::LeftButton << QList<QPointF>{{60, 80}};
+    QTest::addColumn<Look>("after");
+    QTest::newRow("a 1 at the guide's size") << Qt::LeftButton << QList<QPointF>{{60, 25}, {60, 135}}
+                                             << Look::Faint;
+    QTest::newRow("left click, no ink") << Qt::LeftButton << QList<QPointF>{{60, 80}} << Look::Whole;
     QTest::newRow("right stroke, erasing nothing")
-        << Qt::RightButton << QList<QPointF>{{20, 20}, {100, 140}};
-    QTest::newRow("middle stroke outside the box") << Qt::MiddleButton
-                                                   << QList<QPointF>{{2, 155}, {118, 155}};
+        << Qt::RightButton << QList<QPointF>{{20, 20}, {100, 140}} << Look::Whole;
+    QTest::newRow("small in a corner") << Qt::LeftButton << QList<QPointF>{{10, 10}, {30, 40}} << Look::Warning;
+    // The weights read a digit filling the tablet well, not one pushed aside.
+    QTest::newRow("filling the tablet")
+        << Qt::LeftButton << QList<QPointF>{{0, 0}, {119, 0}, {0, 159}, {119, 159}} << Look::Faint;
+    QTest::newRow("large, at the right")
+        << Qt::LeftButton << QList<QPointF>{{30, 0}, {119, 0}, {30, 159}, {119, 159}} << Look::Warning;
+    QTest::newRow("middle stroke along the bottom")
+        << Qt::MiddleButton << QList<QPointF>{{2, 155}, {118, 155}} << Look::Warning;
 }
 
-void TabletTest::guide_goesWhenDrawingStarts()
+void TabletTest::guide_faintWhileDrawing_thenByTheInk()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(QList<QPointF>, points);
-    QVERIFY(guidePixelsOf(tabletOnScreen()).count > 0);
+    QFETCH(Tablet::GuideLook, after);
     mouse_->press(button, points.first());
-    // Gone with the press, before any line.
-    QVERIFY(!form_->Image1->guideShown());
-    QCOMPARE(guidePixelsOf(tabletOnScreen()).count, 0);
-    for (qsizetype i = 1; i < points.size(); ++i)
+    for (qsizetype i = 1; i < points.size(); ++i) {
         mouse_->move(points[i]);
+        // Still there while the pen is down, faint, without advice.
+        QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Faint);
+        QVERIFY(guidePixelsOf(tabletOnScreen()).count > 0);
+        QVERIFY(form_->Image1->hint().isEmpty());
+    }
     mouse_->release(button, points.last());
-    QVERIFY(!form_->Image1->guideShown());
-    const QImage screen = tabletOnScreen();
-    QCOMPARE(guidePixelsOf(screen).count, 0);
+    QCOMPARE(form_->Image1->guideLook(), after);
+    QCOMPARE(form_->Image1->hint().isEmpty(), after != Tablet::GuideLook::Warning);
+    QVERIFY(coloursOf(tabletOnScreen()).contains(Tablet::guideColour(after).rgb() & 0xFFFFFF));
+    // Whatever the screen shows, the bitmap holds only the drawing.
     QVERIFY(coloursOf(image()).subtract({0x000000, 0xFFFFFF}).isEmpty());
 }
 
-void TabletTest::guide_comesBackWithClear()
+void TabletTest::hint_saysWhatIsAmissAndWhatToDo_onTheScreenOnly()
+{
+    mouse_->stroke(Qt::LeftButton, {{30, 60}, {30, 100}});  // small, left of the middle
+    QCOMPARE(form_->Image1->hint(), QStringLiteral("Drawn small and off centre — press F to fit it into the box"));
+    const QImage withHint = image();
+    QCOMPARE(coloursOf(withHint), (QSet<QRgb>{0x000000, 0xFFFFFF}));
+    // The line is painted: many pixels of neither black, white nor the guide.
+    QSet<QRgb> text = coloursOf(tabletOnScreen());
+    text.subtract({0x000000, 0xFFFFFF, Tablet::guideColour(Tablet::GuideLook::Warning).rgb() & 0xFFFFFF});
+    QVERIFY(text.size() > 3);
+    form_->SampleImage();
+    QCOMPARE(form_->Samples, samplesOf(withHint));
+
+    // The next stroke mends it: the advice goes as the pen goes down.
+    mouse_->press(Qt::LeftButton, {60, 25});
+    QVERIFY(form_->Image1->hint().isEmpty());
+    mouse_->move({60, 135});
+    mouse_->release(Qt::LeftButton, {60, 135});
+    QCOMPARE(form_->Image1->hint(), QStringLiteral("Drawn off centre — press F to fit it into the box"));
+}
+
+void TabletTest::guide_comesBackWholeWithClearOrErasingEverything()
 {
     mouse_->stroke(Qt::LeftButton, {{10, 80}, {110, 80}});
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QVERIFY(form_->Image1->guideShown());
+    QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Whole);
+    QVERIFY(form_->Image1->hint().isEmpty());
     const GuidePixels guide = guidePixelsOf(tabletOnScreen());
     QVERIFY(guide.count > 100);
     QVERIFY(guide.insideBox);
     QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
 
-    // Drawing by the handlers alone (no press reached the tablet) takes it
-    // away as well.
-    form_->Image1MouseDown(Qt::LeftButton, 20, 20);
-    form_->Image1MouseMove(100, 140);
-    form_->Image1MouseUp(Qt::LeftButton, 100, 140);
-    QVERIFY(!form_->Image1->guideShown());
-    QCOMPARE(guidePixelsOf(tabletOnScreen()).count, 0);
+    // Drawing by the handlers alone (no press reached the tablet) makes it faint.
+    form_->Image1MouseDown(Qt::LeftButton, 60, 30);
+    form_->Image1MouseMove(60, 130);
+    QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Faint);
+    form_->Image1MouseUp(Qt::LeftButton, 60, 130);
+    QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Faint);
+
+    // The right button erases it all: whole again.
+    mouse_->stroke(Qt::RightButton, {{60, 10}, {60, 150}});
+    QCOMPARE(coloursOf(image()), QSet<QRgb>{0xFFFFFF});
+    QCOMPARE(form_->Image1->guideLook(), Tablet::GuideLook::Whole);
+    QVERIFY(guidePixelsOf(tabletOnScreen()).count > 100);
 }
 
 QTEST_MAIN(TabletTest)

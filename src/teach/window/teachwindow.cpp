@@ -122,11 +122,20 @@ TeachWindow::TeachWindow(const QString& folder, int perDigit, std::unique_ptr<Me
     tablet_->fillWithBrush();
     // The recogniser's pen: the weights know digits drawn with it.
     tablet_->setPenWidth(TabletPenWidth);
+    setAutoFit(false);
     // A change of the weights that a kill cut off is finished or undone
     // first, and the user told which.
     guarded([&] { showNotice(recoverWorkingFolder(folder_.dir().toStdString())); });
     showState();
     next_->setFocus();
+}
+
+void TeachWindow::setAutoFit(bool on)
+{
+    autoFit_ = on;
+    // The guide says where the weights read well; teaching learns the hand
+    // as it is, unless Response fits it.
+    tablet_->setAdvice(on ? tr("fitted into the box when kept") : tr("taught as drawn"));
 }
 
 TeachWindow::~TeachWindow() = default;
@@ -179,6 +188,8 @@ void TeachWindow::keepDrawing()
     const int digit = digitAsked();
     if (digit < 0 || !hasInk(tablet_->image()))
         return;
+    if (autoFit_)
+        tablet_->fit();
     savedPaths_ << folder_.save(digit, tablet_->image());
     ++made_;
     taught_ = false;

@@ -54,6 +54,12 @@ public:
     // The digit asked for now, or -1 when every drawing has been made.
     int digitAsked() const;
 
+    // When on (the recogniser's automatic fit is), each drawing is fitted
+    // into the guide as it is kept, as Response would read it; otherwise it
+    // is kept as drawn. Off at first.
+    void setAutoFit(bool on);
+    bool autoFit() const { return autoFit_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -77,6 +83,7 @@ private:
     QString defaultWeights_;
     int perDigit_;
     int made_ = 0;            // drawings made in this window
+    bool autoFit_ = false;
     QStringList savedPaths_;  // one a drawing made, "" once deleted; for Back
     bool taught_ = false;     // Done has taught since the last drawing kept
     std::unique_ptr<MessageBoxes> boxes_;

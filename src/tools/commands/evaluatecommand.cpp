@@ -31,9 +31,10 @@ EvaluateSettings evaluateSettings(const QCommandLineParser& parser)
     // Drawings saved from the tablet are measured as the window reads
     // them; redrawn, they would score what the window never sees.
     settings.recipe.tabletSizedAsTheyAre = !settings.pen && !parser.isSet("render");
+    settings.recipe.fit = parser.isSet("fit");
     settings.sweep = parser.isSet("sweep");
-    if (settings.sweep && (parser.isSet("render") || parser.isSet("plot")))
-        throw UsageError("--sweep draws at sizes and places of its own: leave out --render and --plot");
+    if (settings.sweep && (parser.isSet("render") || parser.isSet("plot") || settings.recipe.fit))
+        throw UsageError("--sweep draws at sizes and places of its own: leave out --render, --plot and --fit");
     return settings;
 }
 
@@ -91,12 +92,13 @@ std::string drawnAs(const QCommandLineParser& parser, const EvaluateSettings& se
     const QString rendering =
         settings.pen && !parser.isSet("render") ? QStringLiteral("guide") : parser.value("render");
     const std::string asTheWindow = "taken as they are, as the window reads its tablet";
+    const std::string fitted = settings.recipe.fit ? ", then fitted into the guide" : "";
     if (asTheyAre == 0)
-        return ", drawn as " + rendering.toStdString();
+        return ", drawn as " + rendering.toStdString() + fitted;
     if (asTheyAre == pictures)
-        return ", 120 x 160, " + asTheWindow;
+        return ", 120 x 160, " + asTheWindow + fitted;
     return ", drawn as " + rendering.toStdString() + "; the " + std::to_string(asTheyAre) + " of 120 x 160 " +
-           asTheWindow;
+           asTheWindow + fitted;
 }
 
 } // namespace
@@ -114,6 +116,8 @@ int runEvaluate(const QStringList& arguments)
     parser.addOptions({
         {"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."},
         {"plot", "Also draw the confusion matrix and the ten weight maps into this PNG file.", "file"},
+        {"fit", "Move each drawing into the guide before it is measured, as the window's Fit (F) does: pen "
+                "strokes as they were placed, pictures by their ink thinned to its centre lines."},
         {"sweep",
          "Instead: draw every digit upright with its ink 60 to 160 pixels high, centred and moved across and "
          "down the tablet, and print the accuracy at each size and place."},

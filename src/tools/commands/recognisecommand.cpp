@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "decimalseparator.h"
 #include "digitimage.h"
+#include "guidefit.h"
 #include "imagefolder.h"
 #include "imagesamples.h"
 #include "picturefile.h"
@@ -15,18 +16,36 @@
 
 namespace {
 
+// The ink of a picture of the tablet as the window's Response sees it:
+// every pixel that is not paper white.
+TabletImage windowInk(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    TabletImage tablet;
+    for (int y = 0; y < TabletImage::height; ++y)
+        for (int x = 0; x < TabletImage::width; ++x)
+            if (qBlue(rgb.pixel(x, y)) != 255)
+                tablet.set(x, y);
+    return tablet;
+}
+
 // A picture of the tablet's size is taken as the tablet's bitmap, pixel for
 // pixel, as the window would sample it; any other picture is fitted first.
-TSamples samplesOfImage(const QString& path)
+// With fit, each is then moved into the guide as the window's Fit would.
+TSamples samplesOfImage(const QString& path, bool fit)
 {
     // Never waits on a fifo; refuses what is not a regular file.
     QString why;
     const QImage image = decodePicture(readPictureFile(path), &why);
     if (image.isNull())
         throw DataError("Cannot read the image \"" + path.toStdString() + "\": " + why.toStdString());
-    if (image.width() == TabletImage::width && image.height() == TabletImage::height)
+    if (image.width() == TabletImage::width && image.height() == TabletImage::height) {
+        if (fit)
+            return sampleTablet(fittedIntoGuide(windowInk(onWhitePaper(image))));
         return samplesOf(onWhitePaper(image));
-    return sampleTablet(renderFitted(digitFromImage(image)));
+    }
+    const TabletImage onTablet = renderFitted(digitFromImage(image));
+    return sampleTablet(fit ? fittedIntoGuide(onTablet) : onTablet);
 }
 
 // The images the paths name, a folder standing for the images directly in it.
@@ -49,12 +68,12 @@ QStringList imagesNamed(const QStringList& paths)
 
 // For each image the ten lines of the output list, then the answer; an
 // empty line between images.
-std::string recognitionText(NeuronBank& bank, const QStringList& images, const std::string& separator)
+std::string recognitionText(NeuronBank& bank, const QStringList& images, const std::string& separator, bool fit)
 {
     std::string text;
     for (const QString& path : images) {
         Recognition recognition;
-        recognition.answer = bank.respond(samplesOfImage(path), [&recognition](int n, double output) {
+        recognition.answer = bank.respond(samplesOfImage(path, fit), [&recognition](int n, double output) {
             recognition.outputs[static_cast<std::size_t>(n)] = output;
         });
         if (!text.empty())
@@ -79,6 +98,9 @@ int runRecognise(const QStringList& arguments)
         "sizes are fitted onto the tablet. Transparent pixels are white paper. A folder stands\n"
         "for the images directly inside it, in the order of their names.");
     parser.addOption({"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."});
+    parser.addOption({"fit",
+                      "Move each drawing into the guide first, as the window's Fit (F) does: its ink thinned to "
+                      "its centre lines, which are moved and drawn again with the tablet's pen."});
     parser.addPositionalArgument("images", "Images of drawn digits, or folders of them.", "IMAGE|DIR...");
     return runCommand(parser, arguments, [&] {
         if (parser.positionalArguments().isEmpty())
@@ -86,7 +108,7 @@ int runRecognise(const QStringList& arguments)
         const QStringList images = imagesNamed(parser.positionalArguments());
         NeuronBank bank =
             readWeights(parser.value("weights").toStdString());
-        printOut(recognitionText(bank, images, decimalSeparatorOf(QLocale::system())));
+        printOut(recognitionText(bank, images, decimalSeparatorOf(QLocale::system()), parser.isSet("fit")));
         return ExitDone;
     });
 }

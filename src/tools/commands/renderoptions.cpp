@@ -42,10 +42,10 @@ void addRenderOptions(QCommandLineParser& parser, const char* defaultRecipe)
             "the styles) or fullstyled (styled, as large as the tablet holds); band (upright, anywhere inside the "
             "band the tablet checks: ink %1 to %2 pixels high, its centre within %3 pixels across and %4 up or "
             "down) or bandcorner (the band's smallest size in one of its corners).")
-            .arg(BandMinInkHeight)
-            .arg(BandMaxInkHeight)
-            .arg(BandMaxOffsetX)
-            .arg(BandMaxOffsetY);
+            .arg(ReadWellBand.leastHeight)
+            .arg(ReadWellBand.greatestHeight)
+            .arg(ReadWellBand.greatestOffsetX)
+            .arg(ReadWellBand.greatestOffsetY);
     parser.addOptions({
         {"render", renderings, "list", defaultRecipe},
         {"seed", "Seed for the random placements and the training order.", "number", "1"},

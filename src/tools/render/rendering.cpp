@@ -75,6 +75,40 @@ void stampDisc(TabletImage& tablet, double cx, double cy)
     }
 }
 
+// The skeleton's pixels joined to their neighbours, each pixel (x, y) at
+// ((x - originX) * unit, (y - originY) * unit).
+PenPath linesOfSkeleton(const std::vector<std::uint8_t>& mask, int width, int height, double originX, double originY,
+                        double unit)
+{
+    PenPath path;
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && mask[std::size_t(y) * width + x];
+    };
+    // Each pair of neighbours once: east, south-west, south, south-east; a
+    // pixel without neighbours is a dot.
+    const int dx[8] = {1, -1, 0, 1, -1, 1, 0, -1};
+    const int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!at(x, y))
+                continue;
+            const double ax = (x - originX) * unit;
+            const double ay = (y - originY) * unit;
+            bool linked = false;
+            for (int k = 0; k < 8; ++k) {
+                if (!at(x + dx[k], y + dy[k]))
+                    continue;
+                linked = true;
+                if (k < 4)
+                    path.push_back({ax, ay, (x + dx[k] - originX) * unit, (y + dy[k] - originY) * unit});
+            }
+            if (!linked)
+                path.push_back({ax, ay, ax, ay});
+        }
+    }
+    return path;
+}
+
 } // namespace
 
 // Discs 1.5 pixels apart stray from a true round-capped line by less than
@@ -269,32 +303,15 @@ PenPath penPathOf(const DigitImage& image)
     const double centreX = (skeletonBox.left + skeletonBox.right) / 2.0;
     const double centreY = (skeletonBox.top + skeletonBox.bottom) / 2.0;
     const double unit = 1.0 / std::max(1, skeletonBox.bottom - skeletonBox.top);
-    auto at = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < width && y < height && mask[std::size_t(y) * width + x];
-    };
-    // Each pair of neighbours once: east, south-west, south, south-east; a
-    // pixel without neighbours is a dot.
-    const int dx[8] = {1, -1, 0, 1, -1, 1, 0, -1};
-    const int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!at(x, y))
-                continue;
-            const double ax = (x - centreX) * unit;
-            const double ay = (y - centreY) * unit;
-            bool linked = false;
-            for (int k = 0; k < 8; ++k) {
-                if (!at(x + dx[k], y + dy[k]))
-                    continue;
-                linked = true;
-                if (k < 4)
-                    path.push_back({ax, ay, (x + dx[k] - centreX) * unit, (y + dy[k] - centreY) * unit});
-            }
-            if (!linked)
-                path.push_back({ax, ay, ax, ay});
-        }
-    }
-    return path;
+    return linesOfSkeleton(mask, width, height, centreX, centreY, unit);
+}
+
+PenPath centreLinesOf(const TabletImage& tablet)
+{
+    std::vector<std::uint8_t> mask = tablet.inked;
+    thin(mask, TabletImage::width, TabletImage::height);
+    // A pixel's centre is half a pixel in from its corner.
+    return linesOfSkeleton(mask, TabletImage::width, TabletImage::height, -0.5, -0.5, 1.0);
 }
 
 PenPath penPathOf(const PenDigit& digit)
@@ -447,11 +464,11 @@ PenPath wavered(const PenPath& path, SeededRandom& random, double amount)
     return result;
 }
 
-TabletImage drawPenPath(const PenPath& path, const Placement& placement)
+PenPath placedOnTablet(const PenPath& path, const Placement& placement)
 {
-    TabletImage tablet;
+    PenPath onTablet;
     if (path.empty())
-        return tablet;
+        return onTablet;
     const double cosA = steady::cos(placement.rotation);
     const double sinA = steady::sin(placement.rotation);
     auto transform = [&](double x, double y, double& tx, double& ty) {
@@ -485,10 +502,24 @@ TabletImage drawPenPath(const PenPath& path, const Placement& placement)
     const double spareY = roomHeight - (bottom - top) * shrink;
     const double offsetX = radius + 0.5 + spareX * placement.horizontalShift - left * shrink;
     const double offsetY = radius + 0.5 + spareY * placement.verticalShift - top * shrink;
+    onTablet.reserve(placed.size());
     for (const PenSegment& s : placed)
-        drawPenLine(tablet, offsetX + s.ax * shrink, offsetY + s.ay * shrink, offsetX + s.bx * shrink,
-                    offsetY + s.by * shrink);
+        onTablet.push_back({offsetX + s.ax * shrink, offsetY + s.ay * shrink, offsetX + s.bx * shrink,
+                            offsetY + s.by * shrink});
+    return onTablet;
+}
+
+TabletImage drawOnTablet(const PenPath& onTablet)
+{
+    TabletImage tablet;
+    for (const PenSegment& s : onTablet)
+        drawPenLine(tablet, s.ax, s.ay, s.bx, s.by);
     return tablet;
+}
+
+TabletImage drawPenPath(const PenPath& path, const Placement& placement)
+{
+    return drawOnTablet(placedOnTablet(path, placement));
 }
 
 TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
@@ -498,31 +529,40 @@ TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
 
 namespace {
 
-// The drawing moved by (dx, dy), or as far that way as the tablet has room for.
-TabletImage movedWithin(const TabletImage& tablet, int dx, int dy)
+// The path drawn at placement, then moved by (dx, dy), or as far that way as
+// the tablet has room for; placed, when given, gets the path as it lies on
+// the tablet.
+TabletImage drawnAndMoved(const PenPath& path, const Placement& placement, int dx, int dy, PenPath* placed)
 {
-    const InkBounds ink = inkBoundsOf(tablet);
-    if (ink.empty())
-        return tablet;
-    dx = std::clamp(dx, -ink.left, TabletImage::width - 1 - ink.right);
-    dy = std::clamp(dy, -ink.top, TabletImage::height - 1 - ink.bottom);
-    return moved(tablet, dx, dy);
+    PenPath onTablet = placedOnTablet(path, placement);
+    const TabletImage drawn = drawOnTablet(onTablet);
+    const InkBounds ink = inkBoundsOf(drawn);
+    if (!ink.empty()) {
+        dx = std::clamp(dx, -ink.left, TabletImage::width - 1 - ink.right);
+        dy = std::clamp(dy, -ink.top, TabletImage::height - 1 - ink.bottom);
+    }
+    if (placed) {
+        for (PenSegment& s : onTablet)
+            s = {s.ax + dx, s.ay + dy, s.bx + dx, s.by + dy};
+        *placed = std::move(onTablet);
+    }
+    return ink.empty() ? drawn : moved(drawn, dx, dy);
 }
 
 } // namespace
 
-TabletImage drawInBand(const PenPath& path, SeededRandom& random)
+TabletImage drawInBand(const PenPath& path, SeededRandom& random, PenPath* placed)
 {
-    const TabletImage centred = drawPenPath(path, inkHeightPlacement(random, BandMinInkHeight, BandMaxInkHeight));
-    const int dx = int(random.below(2 * BandMaxOffsetX + 1)) - BandMaxOffsetX;
-    const int dy = int(random.below(2 * BandMaxOffsetY + 1)) - BandMaxOffsetY;
-    return movedWithin(centred, dx, dy);
+    const Placement placement = inkHeightPlacement(random, ReadWellBand.leastHeight, ReadWellBand.greatestHeight);
+    const int dx = int(random.below(2 * ReadWellBand.greatestOffsetX + 1)) - ReadWellBand.greatestOffsetX;
+    const int dy = int(random.below(2 * ReadWellBand.greatestOffsetY + 1)) - ReadWellBand.greatestOffsetY;
+    return drawnAndMoved(path, placement, dx, dy, placed);
 }
 
-TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random)
+TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random, PenPath* placed)
 {
-    const TabletImage centred = drawPenPath(path, inkHeightPlacement(random, BandMinInkHeight, BandMinInkHeight + 5.0));
-    const int dx = random.below(2) ? BandMaxOffsetX : -BandMaxOffsetX;
-    const int dy = random.below(2) ? BandMaxOffsetY : -BandMaxOffsetY;
-    return movedWithin(centred, dx, dy);
+    const Placement placement = inkHeightPlacement(random, ReadWellBand.leastHeight, ReadWellBand.leastHeight + 5.0);
+    const int dx = random.below(2) ? ReadWellBand.greatestOffsetX : -ReadWellBand.greatestOffsetX;
+    const int dy = random.below(2) ? ReadWellBand.greatestOffsetY : -ReadWellBand.greatestOffsetY;
+    return drawnAndMoved(path, placement, dx, dy, placed);
 }

@@ -81,7 +81,8 @@ Placement drawingOfHand(const Placement& hand, SeededRandom& random);
 TabletImage renderFitted(const DigitImage& image);
 
 // A line of the pen's path in shape units: centred on the path's bounding
-// box, whose height is 1. A dot has both ends equal.
+// box, whose height is 1 (or, placed on the tablet, in tablet pixels). A dot
+// has both ends equal.
 struct PenSegment {
     double ax, ay, bx, by;
 };
@@ -90,6 +91,11 @@ using PenPath = std::vector<PenSegment>;
 // The centre lines of the image's strokes (ink levels of 128 and more,
 // thinned to one pixel). Empty for an image without ink.
 PenPath penPathOf(const DigitImage& image);
+
+// The centre lines of a drawing on the tablet (its ink thinned to one
+// pixel), in tablet pixels: drawn again with the pen, they give about the
+// same ink. Empty for a blank tablet.
+PenPath centreLinesOf(const TabletImage& tablet);
 
 // The strokes of a pen digit as the pen's path, upside up: each stroke's
 // points joined in writing order, a single point a dot.
@@ -110,6 +116,13 @@ PenPath styled(const PenPath& path, int label, SeededRandom& random);
 // edges. Equal ends give a dot.
 void drawPenLine(TabletImage& tablet, double ax, double ay, double bx, double by);
 
+// The path at placement in tablet pixels, shrunk where it would not fit the
+// tablet with the pen's width.
+PenPath placedOnTablet(const PenPath& path, const Placement& placement);
+
+// Lines in tablet pixels drawn with the tablet's 16-pixel round pen.
+TabletImage drawOnTablet(const PenPath& onTablet);
+
 // The path drawn with the tablet's 16-pixel round pen at placement, shrunk
 // where it would not fit the tablet. An empty path gives a blank tablet.
 TabletImage drawPenPath(const PenPath& path, const Placement& placement);
@@ -119,13 +132,14 @@ TabletImage drawPenPath(const PenPath& path, const Placement& placement);
 // blank tablet.
 TabletImage renderWithPen(const DigitImage& image, const Placement& placement);
 
-// The path drawn upright anywhere inside the band the tablet checks: the ink
-// BandMinInkHeight to BandMaxInkHeight pixels high, its centre moved by whole
-// pixels up to BandMaxOffsetX across and BandMaxOffsetY up or down, no
-// further than the tablet has room for.
-TabletImage drawInBand(const PenPath& path, SeededRandom& random);
+// The path drawn upright anywhere inside the band the tablet checks
+// (ReadWellBand): the ink leastHeight to greatestHeight pixels high, its
+// centre moved by whole pixels up to greatestOffsetX across and
+// greatestOffsetY up or down, no further than the tablet has room for.
+// placed, when given, gets the path as it lies on the tablet.
+TabletImage drawInBand(const PenPath& path, SeededRandom& random, PenPath* placed = nullptr);
 
 // The same at the band's hardest spot: its smallest size (the ink
-// BandMinInkHeight to BandMinInkHeight + 5 pixels high) moved to one of its
-// four corners.
-TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random);
+// leastHeight to leastHeight + 5 pixels high) moved to one of its four
+// corners.
+TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random, PenPath* placed = nullptr);

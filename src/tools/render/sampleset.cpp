@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "guidefit.h"
 #include "imagesamples.h"
 #include "progress.h"
 #include "rendering.h"
@@ -30,14 +31,35 @@ std::string noPictureToFit()
 // How far a varied drawing wavers, as a share of its height.
 constexpr double waver = 0.04;
 
+// The path drawn at placement; placed, when given, gets it as it lies on
+// the tablet.
+TabletImage drawPlaced(const PenPath& path, const Placement& placement, PenPath* placed)
+{
+    PenPath onTablet = placedOnTablet(path, placement);
+    TabletImage tablet = drawOnTablet(onTablet);
+    if (placed)
+        *placed = std::move(onTablet);
+    return tablet;
+}
+
 // The path as a hand draws it: with a style some hands add (when withStyle),
 // placed as place draws, and wavering. The draws are taken in that order.
 TabletImage drawnByHand(const PenPath& path, int label, bool withStyle, Placement (*place)(SeededRandom&),
-                        SeededRandom& random)
+                        SeededRandom& random, PenPath* placed)
 {
     const PenPath shape = withStyle ? styled(path, label, random) : path;
     const Placement placement = place(random);
-    return drawPenPath(wavered(shape, random, waver), placement);
+    return drawPlaced(wavered(shape, random, waver), placement, placed);
+}
+
+// The path drawn as rendering draws it, then moved into the guide when fit.
+TabletImage drawnAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random, bool fit)
+{
+    if (!fit)
+        return drawPenPathAs(rendering, path, label, random);
+    PenPath placed;
+    const TabletImage drawn = drawPenPathAs(rendering, path, label, random, &placed);
+    return fittedIntoGuide(drawn, placed);
 }
 
 // A picture of the tablet taken pixel for pixel, as the window's Response
@@ -53,6 +75,18 @@ TSamples sampleAsItIs(const DigitImage& image)
     return samplesOf(grey);
 }
 
+// The ink the window's Response and Fit would see in a picture of the
+// tablet: every pixel that is not paper white.
+TabletImage asTheWindowInks(const DigitImage& image)
+{
+    TabletImage tablet;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) != 0)
+                tablet.set(x, y);
+    return tablet;
+}
+
 } // namespace
 
 bool isTabletSized(const DigitImage& image)
@@ -60,26 +94,27 @@ bool isTabletSized(const DigitImage& image)
     return image.width == TabletImage::width && image.height == TabletImage::height;
 }
 
-TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random)
+TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random,
+                          PenPath* placed)
 {
     switch (rendering) {
-    case Rendering::Pen: return drawPenPath(path, centredPlacement());
-    case Rendering::Guide: return drawPenPath(path, guidePlacement(random));
-    case Rendering::GuidePath: return drawPenPath(path, guidePathPlacement(random));
-    case Rendering::Varied: return drawnByHand(path, label, false, variedPlacement, random);
-    case Rendering::Styled: return drawnByHand(path, label, true, variedPlacement, random);
-    case Rendering::Tablet: return drawPenPath(path, randomPlacement(random));
-    case Rendering::Band50: return drawPenPath(path, inkHeightPlacement(random, 50.0, 80.0));
-    case Rendering::Band80: return drawPenPath(path, inkHeightPlacement(random, 80.0, 110.0));
-    case Rendering::Band140: return drawPenPath(path, inkHeightPlacement(random, 140.0, 160.0));
-    case Rendering::Full: return drawPenPath(path, fillingPlacement());
-    case Rendering::OffCentre: return drawPenPath(path, offCentrePlacement(random));
-    case Rendering::Anywhere: return drawPenPath(path, anywherePlacement(random));
-    case Rendering::Wide: return drawnByHand(path, label, false, widePlacement, random);
-    case Rendering::WideStyled: return drawnByHand(path, label, true, widePlacement, random);
-    case Rendering::FullStyled: return drawnByHand(path, label, true, fillingVariedPlacement, random);
-    case Rendering::Band: return drawInBand(path, random);
-    case Rendering::BandCorner: return drawAtBandCorner(path, random);
+    case Rendering::Pen: return drawPlaced(path, centredPlacement(), placed);
+    case Rendering::Guide: return drawPlaced(path, guidePlacement(random), placed);
+    case Rendering::GuidePath: return drawPlaced(path, guidePathPlacement(random), placed);
+    case Rendering::Varied: return drawnByHand(path, label, false, variedPlacement, random, placed);
+    case Rendering::Styled: return drawnByHand(path, label, true, variedPlacement, random, placed);
+    case Rendering::Tablet: return drawPlaced(path, randomPlacement(random), placed);
+    case Rendering::Band50: return drawPlaced(path, inkHeightPlacement(random, 50.0, 80.0), placed);
+    case Rendering::Band80: return drawPlaced(path, inkHeightPlacement(random, 80.0, 110.0), placed);
+    case Rendering::Band140: return drawPlaced(path, inkHeightPlacement(random, 140.0, 160.0), placed);
+    case Rendering::Full: return drawPlaced(path, fillingPlacement(), placed);
+    case Rendering::OffCentre: return drawPlaced(path, offCentrePlacement(random), placed);
+    case Rendering::Anywhere: return drawPlaced(path, anywherePlacement(random), placed);
+    case Rendering::Wide: return drawnByHand(path, label, false, widePlacement, random, placed);
+    case Rendering::WideStyled: return drawnByHand(path, label, true, widePlacement, random, placed);
+    case Rendering::FullStyled: return drawnByHand(path, label, true, fillingVariedPlacement, random, placed);
+    case Rendering::Band: return drawInBand(path, random, placed);
+    case Rendering::BandCorner: return drawAtBandCorner(path, random, placed);
     case Rendering::Fitted: break;
     }
     throw DataError(noPictureToFit());
@@ -95,7 +130,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         std::any_of(recipe.renderings.begin(), recipe.renderings.end(), [](Rendering r) { return r != Rendering::Fitted; });
     for (const DigitImage& image : set) {
         if (recipe.tabletSizedAsTheyAre && isTabletSized(image)) {
-            const TSamples samples = sampleAsItIs(image);
+            const TSamples samples = recipe.fit ? sampleTablet(fittedIntoGuide(asTheWindowInks(image))) : sampleAsItIs(image);
             for (std::size_t i = 0; i < recipe.renderings.size(); ++i) {
                 result.samples.push_back(samples);
                 result.labels.push_back(image.label);
@@ -106,7 +141,9 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         // Thinning is the slow part: once per image, however often it is drawn.
         const PenPath path = drawsWithPen ? penPathOf(image) : PenPath{};
         for (Rendering rendering : recipe.renderings) {
-            const TabletImage tablet = rendering == Rendering::Fitted ? renderFitted(image) : drawPenPathAs(rendering, path, image.label, random);
+            const TabletImage tablet = rendering == Rendering::Fitted
+                                           ? (recipe.fit ? fittedIntoGuide(renderFitted(image)) : renderFitted(image))
+                                           : drawnAs(rendering, path, image.label, random, recipe.fit);
             result.samples.push_back(sampleTablet(tablet));
             result.labels.push_back(image.label);
         }
@@ -126,7 +163,7 @@ SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
     for (const PenDigit& digit : set) {
         const PenPath path = penPathOf(digit);
         for (Rendering rendering : recipe.renderings) {
-            result.samples.push_back(sampleTablet(drawPenPathAs(rendering, path, digit.label, random)));
+            result.samples.push_back(sampleTablet(drawnAs(rendering, path, digit.label, random, recipe.fit)));
             result.labels.push_back(digit.label);
         }
         progress.advance();

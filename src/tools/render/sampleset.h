@@ -46,6 +46,10 @@ struct RenderRecipe {
     // as the window samples its tablet, instead of being drawn again: once
     // per entry, so the counts stay the same.
     bool tabletSizedAsTheyAre = false;
+    // Each drawing is then moved into the guide as the window's Fit moves
+    // it (fittedIntoGuide): a pen path as it was placed, a picture by its
+    // centre lines.
+    bool fit = false;
 };
 
 struct SampleSet {
@@ -59,9 +63,11 @@ struct SampleSet {
 bool isTabletSized(const DigitImage& image);
 
 // The path drawn on the tablet as rendering draws a digit labelled label,
-// taking its random draws from random. DataError for Fitted: a path has no
-// picture to fit.
-TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random);
+// taking its random draws from random; placed, when given, gets the path as
+// it lies on the tablet, in tablet pixels. DataError for Fitted: a path has
+// no picture to fit.
+TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random,
+                          PenPath* placed = nullptr);
 
 // Renders and samples every image of set in order, the renderings of one
 // image together. The same recipe gives the same samples.

@@ -1,7 +1,8 @@
 // The teach window walked through as a user would: drawings asked for in
-// turn, kept as PNGs, taken back with Back, counted and deleted when kept
-// before, and at Done the weights adapted with the old ones in backup/ — or,
-// when anything is in the way, kept; then put back, either set.
+// turn, kept as PNGs (fitted into the guide only with the automatic fit on),
+// taken back with Back, counted and deleted when kept before, and at Done the
+// weights adapted with the old ones in backup/ — or, when anything is in the
+// way, kept; then put back, either set.
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "folderlock.h"
+#include "imagesamples.h"
 #include "keptdrawings.h"
 #include "teachwindow.h"
 #include "testsupport.h"
@@ -94,7 +96,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.prompt(), QStringLiteral("Draw a 0 — 1 of 1"));
-        QVERIFY(window.tablet()->guideShown());
+        QCOMPARE(window.tablet()->guideLook(), Tablet::GuideLook::Whole);
         QVERIFY(!window.restoreButton()->isEnabled());
 
         // Next on a blank tablet keeps nothing.
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(kept.size(), QSize(120, 160));
         QCOMPARE(coloursOf(kept), (QSet<QRgb>{0x000000, 0xFFFFFF}));
         QCOMPARE(window.prompt(), QStringLiteral("Draw a 1 — 1 of 1"));
-        QVERIFY(window.tablet()->guideShown());
+        QCOMPARE(window.tablet()->guideLook(), Tablet::GuideLook::Whole);
 
         // Back on a blank tablet takes the last kept drawing back onto the
         // tablet and asks for it again; with a drawing there it is "Clear".
@@ -118,10 +120,10 @@ private slots:
         QVERIFY(!QFile::exists(wd.file("samples/0/001.png")));
         QCOMPARE(window.tablet()->image().convertToFormat(QImage::Format_RGB32),
                  kept.convertToFormat(QImage::Format_RGB32));
-        QVERIFY(!window.tablet()->guideShown());
+        QVERIFY(window.tablet()->guideLook() != Tablet::GuideLook::Whole);
         QCOMPARE(window.backButton()->text(), QStringLiteral("&Clear"));
         window.backButton()->click();
-        QVERIFY(window.tablet()->guideShown());
+        QCOMPARE(window.tablet()->guideLook(), Tablet::GuideLook::Whole);
         QVERIFY(!window.backButton()->isEnabled());
         drawDigit(window, 5);
         QCOMPARE(window.backButton()->text(), QStringLiteral("&Clear"));
@@ -176,6 +178,40 @@ private slots:
         QCOMPARE(window.result(), QStringLiteral("The recogniser now uses the weights before your last teaching again."));
         QVERIFY(window.doneButton()->isEnabled());
         QVERIFY(boxes->errors.isEmpty());
+    }
+
+    void keptDrawing_fittedOnlyWithTheAutomaticFit_data()
+    {
+        QTest::addColumn<bool>("autoFit");
+        QTest::newRow("automatic fit off: the hand as it is") << false;
+        QTest::newRow("automatic fit on: as Response reads it") << true;
+    }
+
+    void keptDrawing_fittedOnlyWithTheAutomaticFit()
+    {
+        QFETCH(bool, autoFit);
+        WorkingDirectory wd;
+        putWeights(wd);
+        TeachWindow window(wd.path(), 1, std::make_unique<FakeBoxes>());
+        window.setAutoFit(autoFit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A small 0 in a corner: the live guide says so, and what happens to it.
+        stroke(window, {{10, 30}, {25, 10}, {40, 30}, {25, 50}, {10, 30}});
+        const QImage drawn = window.tablet()->image();
+        QCOMPARE(window.tablet()->guideLook(), Tablet::GuideLook::Warning);
+        QCOMPARE(window.tablet()->hint(), autoFit ? QStringLiteral("Drawn small and off centre — fitted into the box when kept")
+                                                  : QStringLiteral("Drawn small and off centre — taught as drawn"));
+        window.nextButton()->click();
+        const QImage kept = QImage(wd.file("samples/0/001.png")).convertToFormat(QImage::Format_RGB32);
+        if (autoFit) {
+            const InkBox ink = inkBoxOf(kept);
+            QVERIFY(checkInk(ink).inside());
+            QVERIFY(qAbs(ink.height() - ReadWellBand.middleHeight()) <= 2);
+        } else {
+            QCOMPARE(kept, drawn.convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(window.tablet()->guideLook(), Tablet::GuideLook::Whole);
     }
 
     // Done twice: the weights the program came with stay, and Restore

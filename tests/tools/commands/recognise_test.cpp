@@ -105,3 +105,28 @@ TEST_F(ToolsTest, recognise_folder_takesItsImagesByName)
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_NE(empty.err.find("is a folder without images"), std::string::npos) << empty.err;
 }
+
+TEST_F(ToolsTest, fit_movesACornerDrawingIntoTheGuide_inRecogniseAndEvaluate)
+{
+    WeightFolder(path("w").toStdString()).write(topLeftWatchers());
+    // A short stroke in the top left corner inks the watched cell, which
+    // answers 0; fitted into the guide it leaves it blank, which answers 7.
+    ASSERT_TRUE(savePicture(tabletPicture({QRect(0, 0, 16, 40)}), path("set/7/corner.png")));
+
+    const QStringList recognise = {"recognise", "--weights", path("w"), path("set/7/corner.png")};
+    const CommandResult asDrawn = runCaught(runRecognise, recognise);
+    ASSERT_EQ(asDrawn.exitCode, 0) << asDrawn.err;
+    EXPECT_TRUE(QString::fromStdString(asDrawn.out).endsWith("\n0\n")) << asDrawn.out;
+    const CommandResult fitted = runCaught(runRecognise, recognise + QStringList{"--fit"});
+    ASSERT_EQ(fitted.exitCode, 0) << fitted.err;
+    EXPECT_EQ(fitted.out, blankTabletLines);
+
+    const QStringList evaluate = {"evaluate", "--data", path("set"), "--part", "all", "--weights", path("w")};
+    const CommandResult measured = runCaught(runEvaluate, evaluate);
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_NE(measured.out.find("Accuracy: 0.00 % (0 of 1)"), std::string::npos) << measured.out;
+    const CommandResult measuredFitted = runCaught(runEvaluate, evaluate + QStringList{"--fit"});
+    ASSERT_EQ(measuredFitted.exitCode, 0) << measuredFitted.err;
+    EXPECT_NE(measuredFitted.out.find("then fitted into the guide"), std::string::npos) << measuredFitted.out;
+    EXPECT_NE(measuredFitted.out.find("Accuracy: 100.00 % (1 of 1)"), std::string::npos) << measuredFitted.out;
+}

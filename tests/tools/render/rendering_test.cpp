@@ -3,6 +3,7 @@
 
 #include "toolstest.h"
 
+#include "guidefit.h"
 #include "imagefolder.h"
 #include "rendering.h"
 #include "sampleset.h"
@@ -13,14 +14,14 @@
 
 namespace {
 
-struct InkBox {
+struct InkExtent {
     int left = TabletImage::width, top = TabletImage::height, right = -1, bottom = -1;
     long pixels = 0;
 };
 
-InkBox inkBoxOf(const TabletImage& tablet)
+InkExtent inkExtentOf(const TabletImage& tablet)
 {
-    InkBox box;
+    InkExtent box;
     for (int y = 0; y < TabletImage::height; ++y)
         for (int x = 0; x < TabletImage::width; ++x)
             if (tablet.at(x, y)) {
@@ -61,7 +62,7 @@ TEST(Rendering, fitted_smallImage_inkBoxScaledToFillAndCentred)
     // A 5 x 10 block of ink in a 28 x 28 image: scaled by 12 to 60 x 120,
     // centred on the 120 x 160 tablet.
     const TabletImage tablet = renderFitted(inkRectangle(28, 28, QRect(3, 9, 5, 10)));
-    const InkBox box = inkBoxOf(tablet);
+    const InkExtent box = inkExtentOf(tablet);
     EXPECT_EQ(box.left, 30);
     EXPECT_EQ(box.right, 89);
     EXPECT_EQ(box.top, 20);
@@ -76,7 +77,7 @@ TEST(Rendering, fitted_greyBelowHalf_isPaper)
     DigitImage image = inkRectangle(28, 28, QRect(10, 4, 4, 20));
     for (std::uint8_t& level : image.ink)
         level = level ? 127 : 0;
-    EXPECT_EQ(inkBoxOf(renderFitted(image)).pixels, 0);
+    EXPECT_EQ(inkExtentOf(renderFitted(image)).pixels, 0);
 }
 
 TEST(Rendering, pictures_whiteInkOnBlack_isInverted)
@@ -99,7 +100,7 @@ TEST(Rendering, pen_straightLine_drawnSixteenPixelsWideAndCentred)
 {
     // A thick vertical bar thins to a vertical line, drawn again with the pen.
     const TabletImage tablet = renderWithPen(inkRectangle(28, 28, QRect(12, 4, 4, 20)), centredPlacement());
-    const InkBox box = inkBoxOf(tablet);
+    const InkExtent box = inkExtentOf(tablet);
     EXPECT_NEAR(box.right - box.left + 1, 16, 1);
     EXPECT_NEAR(box.bottom - box.top + 1, 100 + 16, 1);
     EXPECT_NEAR((box.left + box.right + 1) / 2.0, TabletImage::width / 2.0, 1.0);
@@ -114,14 +115,14 @@ TEST(Rendering, pen_placement_movesAndScalesTheDrawing)
     small.strokeHeight = 40;
     small.horizontalShift = 0.0; // as far left and as high as the pen allows
     small.verticalShift = 0.0;
-    const InkBox box = inkBoxOf(renderWithPen(bar, small));
+    const InkExtent box = inkExtentOf(renderWithPen(bar, small));
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.top, 0);
     EXPECT_NEAR(box.bottom - box.top + 1, 40 + 16, 1);
 
     Placement huge;
     huge.strokeHeight = 400; // cannot fit: shrunk to the tablet
-    const InkBox fitted = inkBoxOf(renderWithPen(bar, huge));
+    const InkExtent fitted = inkExtentOf(renderWithPen(bar, huge));
     EXPECT_GE(fitted.top, 0);
     EXPECT_LE(fitted.bottom, TabletImage::height - 1);
     EXPECT_GE(fitted.bottom - fitted.top + 1, TabletImage::height - 2);
@@ -130,7 +131,7 @@ TEST(Rendering, pen_placement_movesAndScalesTheDrawing)
 TEST(Rendering, pen_blankImage_givesBlankTablet)
 {
     const DigitImage blank = inkRectangle(28, 28, QRect());
-    EXPECT_EQ(inkBoxOf(renderWithPen(blank, centredPlacement())).pixels, 0);
+    EXPECT_EQ(inkExtentOf(renderWithPen(blank, centredPlacement())).pixels, 0);
     EXPECT_EQ(sampleTablet(renderWithPen(blank, centredPlacement())), sampleTablet(TabletImage{}));
 }
 
@@ -156,7 +157,7 @@ PenDigit penL()
 }
 
 // Ink pixels in the rows of the box's top and bottom quarters.
-std::pair<long, long> inkInTopAndBottomQuarters(const TabletImage& tablet, const InkBox& box)
+std::pair<long, long> inkInTopAndBottomQuarters(const TabletImage& tablet, const InkExtent& box)
 {
     long top = 0, bottom = 0;
     const int quarter = (box.bottom - box.top + 1) / 4;
@@ -176,7 +177,7 @@ TEST(Rendering, penDigit_guide_uprightCentredAndInkOfGuideHeight)
     SeededRandom random(3);
     for (int i = 0; i < 20; ++i) {
         const TabletImage tablet = drawPenPath(penPathOf(penL()), guidePlacement(random));
-        const InkBox box = inkBoxOf(tablet);
+        const InkExtent box = inkExtentOf(tablet);
         const int height = box.bottom - box.top + 1;
         EXPECT_GE(height, 110 - 1);
         EXPECT_LE(height, 140 + 1);
@@ -200,7 +201,7 @@ TEST(Rendering, drawingsOfOneHand_keepItsSizeAndPlace)
     SeededRandom random(5);
     double smallest = 1e9, largest = 0.0;
     for (int i = 0; i < 30; ++i) {
-        const InkBox box = inkBoxOf(drawPenPath(penPathOf(penL()), drawingOfHand(hand, random)));
+        const InkExtent box = inkExtentOf(drawPenPath(penPathOf(penL()), drawingOfHand(hand, random)));
         const double pathHeight = box.bottom - box.top + 1 - 16;
         smallest = std::min(smallest, pathHeight);
         largest = std::max(largest, pathHeight);
@@ -216,7 +217,7 @@ TEST(Rendering, penDigit_guidePath_pathOfGuideHeight)
 {
     SeededRandom random(4);
     for (int i = 0; i < 20; ++i) {
-        const InkBox box = inkBoxOf(drawPenPath(penPathOf(penL()), guidePathPlacement(random)));
+        const InkExtent box = inkExtentOf(drawPenPath(penPathOf(penL()), guidePathPlacement(random)));
         EXPECT_GE(box.bottom - box.top + 1, 110 + 16 - 1);
         EXPECT_LE(box.bottom - box.top + 1, 140 + 16 + 1);
     }
@@ -231,7 +232,7 @@ TEST(Rendering, penDigit_singlePointStroke_isADot)
     ASSERT_EQ(path.size(), 5u);
     EXPECT_EQ(path[3].ax, path[3].bx);
     EXPECT_EQ(path[4].ay, path[4].by);
-    EXPECT_GT(inkBoxOf(drawPenPath(path, centredPlacement())).pixels, 0);
+    EXPECT_GT(inkExtentOf(drawPenPath(path, centredPlacement())).pixels, 0);
 }
 
 TEST(Rendering, wavered_bendsWithinItsAmount_andKeepsStrokesJoined)
@@ -322,6 +323,68 @@ TEST(Rendering, penDigits_cannotBeFitted)
     EXPECT_EQ(set.labels, (std::vector<int>{4, 4, 4, 4}));
 }
 
+// The trainer's Fit puts a drawing where the window's Fit puts it: the ink
+// the band's middle height, on the guide's middle, by its pen path where
+// that is known and by the picture's centre lines where it is not.
+TEST(Rendering, guideFit_movesSmallLargeAndOffCentreDrawingsIntoTheGuide)
+{
+    struct Case {
+        const char* name;
+        double strokeHeight, horizontalShift, verticalShift;
+    };
+    const Case cases[] = {
+        {"small in a corner", 40.0, 0.0, 0.0},
+        {"large, at the right", 150.0, 1.0, 0.5},
+        {"off centre", 100.0, 1.0, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placement placement;
+        placement.strokeHeight = c.strokeHeight;
+        placement.horizontalShift = c.horizontalShift;
+        placement.verticalShift = c.verticalShift;
+        const PenPath placed = placedOnTablet(penPathOf(penL()), placement);
+        const TabletImage drawn = drawOnTablet(placed);
+        ASSERT_FALSE(checkInk(inkBoxOf(drawn)).inside());
+
+        const TabletImage byPath = fittedIntoGuide(drawn, placed);
+        const InkBox ink = inkBoxOf(byPath);
+        EXPECT_NEAR(ink.height(), ReadWellBand.middleHeight(), 2.0);
+        EXPECT_NEAR(ink.centreX(), GuideCentreX, 1.0);
+        EXPECT_NEAR(ink.centreY(), GuideCentreY, 1.0);
+        EXPECT_TRUE(checkInk(ink).inside());
+        // A fitted drawing stays as it is.
+        EXPECT_EQ(fittedIntoGuide(byPath).inked, byPath.inked);
+
+        // The centre lines of a thick stroke stop short of its corners by a
+        // pixel or so, which the small drawing's fivefold scale widens.
+        const InkBox byLines = inkBoxOf(fittedIntoGuide(drawn));
+        EXPECT_TRUE(checkInk(byLines).inside());
+        EXPECT_NEAR(byLines.left, ink.left, 6);
+        EXPECT_NEAR(byLines.right, ink.right, 6);
+        EXPECT_NEAR(byLines.top, ink.top, 2);
+        EXPECT_NEAR(byLines.bottom, ink.bottom, 2);
+    }
+}
+
+TEST(Rendering, guideFit_inkCutByTheTabletsEdge_staysCut)
+{
+    // A stroke down from above the tablet: its top was never drawn.
+    const PenPath placed = {{60.0, -40.0, 60.0, 60.0}};
+    const TabletImage fitted = fittedIntoGuide(drawOnTablet(placed), placed);
+    const InkBox ink = inkBoxOf(fitted);
+    EXPECT_NEAR(ink.height(), ReadWellBand.middleHeight(), 2.0);
+    auto rowInk = [&fitted](int y) {
+        int pixels = 0;
+        for (int x = 0; x < TabletImage::width; ++x)
+            pixels += fitted.at(x, y) ? 1 : 0;
+        return pixels;
+    };
+    // The top edge is the tablet's old, straight edge; the bottom the pen's round end.
+    EXPECT_GE(rowInk(ink.top), TabletPenWidth - 1);
+    EXPECT_LT(rowInk(ink.bottom - 1), TabletPenWidth / 2);
+}
+
 // The sizes and places evaluate measures beside the guide: each band's ink
 // height, and where on the tablet the digit lands.
 TEST(Rendering, bands_drawTheInkHeightAndPlaceTheyName)
@@ -343,7 +406,7 @@ TEST(Rendering, bands_drawTheInkHeightAndPlaceTheyName)
         SeededRandom random(7);
         int lowest = 1000, highest = 0, leftOfCentre = 0, rightOfCentre = 0;
         for (int i = 0; i < 40; ++i) {
-            const InkBox box = inkBoxOf(drawPenPathAs(rendering, path, 4, random));
+            const InkExtent box = inkExtentOf(drawPenPathAs(rendering, path, 4, random));
             const int height = box.bottom - box.top + 1;
             lowest = std::min(lowest, height);
             highest = std::max(highest, height);
@@ -377,11 +440,11 @@ TEST(Rendering, full_touchesTheTabletsEdges)
     // A tall L fills the height; a wide bar, too wide for the tablet's
     // proportions, fills the width.
     SeededRandom random(8);
-    const InkBox tall = inkBoxOf(drawPenPathAs(Rendering::Full, penPathOf(penL()), 4, random));
+    const InkExtent tall = inkExtentOf(drawPenPathAs(Rendering::Full, penPathOf(penL()), 4, random));
     EXPECT_LE(tall.top, 1);
     EXPECT_GE(tall.bottom, TabletImage::height - 2);
     EXPECT_NEAR((tall.left + tall.right + 1) / 2.0, TabletImage::width / 2.0, 1.0);
-    const InkBox wide = inkBoxOf(drawPenPathAs(Rendering::Full, {{-1.0, -0.5, 1.0, 0.5}}, 7, random));
+    const InkExtent wide = inkExtentOf(drawPenPathAs(Rendering::Full, {{-1.0, -0.5, 1.0, 0.5}}, 7, random));
     EXPECT_LE(wide.left, 1);
     EXPECT_GE(wide.right, TabletImage::width - 2);
 }
@@ -396,19 +459,19 @@ TEST(Rendering, widerBandTraining_spreadsSizesFillsTheTabletAndAddsStyles)
     // Ink per pixel of height: a flag or a base adds ink that slant and
     // wavering do not.
     auto inkPerHeight = [](const TabletImage& tablet) {
-        const InkBox box = inkBoxOf(tablet);
+        const InkExtent box = inkExtentOf(tablet);
         return double(box.pixels) / (box.bottom - box.top + 1);
     };
     SeededRandom random(9);
     int lowest = 1000, highest = 0, movedLeft = 0, movedRight = 0;
     double plainest = 0.0;
     for (int i = 0; i < 40; ++i) {
-        const InkBox wide = inkBoxOf(drawPenPathAs(Rendering::Wide, l, 4, random));
+        const InkExtent wide = inkExtentOf(drawPenPathAs(Rendering::Wide, l, 4, random));
         lowest = std::min(lowest, wide.bottom - wide.top + 1);
         highest = std::max(highest, wide.bottom - wide.top + 1);
         EXPECT_NEAR((wide.top + wide.bottom + 1) / 2.0, TabletImage::height / 2.0, 1.0);
 
-        const InkBox full = inkBoxOf(drawPenPathAs(Rendering::FullStyled, l, 4, random));
+        const InkExtent full = inkExtentOf(drawPenPathAs(Rendering::FullStyled, l, 4, random));
         EXPECT_LE(full.top, 1);
         EXPECT_GE(full.bottom, TabletImage::height - 2);
         const double offsetX = (full.left + full.right + 1) / 2.0 - TabletImage::width / 2.0;
@@ -447,21 +510,21 @@ TEST(Rendering, band_drawsInsideTheBand_andCornerAtItsEdge)
         highest = std::max(highest, height);
         const double offsetX = ink.centreX() - TabletWidth / 2.0;
         const double offsetY = ink.centreY() - TabletHeight / 2.0;
-        EXPECT_LE(std::fabs(offsetX), BandMaxOffsetX + 1.0);
-        EXPECT_LE(std::fabs(offsetY), BandMaxOffsetY + 1.0);
+        EXPECT_LE(std::fabs(offsetX), ReadWellBand.greatestOffsetX + 1.0);
+        EXPECT_LE(std::fabs(offsetY), ReadWellBand.greatestOffsetY + 1.0);
         largestX = std::max(largestX, int(std::lround(std::fabs(offsetX))));
         largestY = std::max(largestY, int(std::lround(std::fabs(offsetY))));
 
         const InkBounds corner = inkBoundsOf(drawPenPathAs(Rendering::BandCorner, path, 4, random));
-        EXPECT_NEAR(corner.bottom - corner.top + 1, BandMinInkHeight + 2.5, 3.5);
-        EXPECT_NEAR(std::fabs(corner.centreX() - TabletWidth / 2.0), BandMaxOffsetX, 1.0);
-        EXPECT_NEAR(std::fabs(corner.centreY() - TabletHeight / 2.0), BandMaxOffsetY, 1.0);
+        EXPECT_NEAR(corner.bottom - corner.top + 1, ReadWellBand.leastHeight + 2.5, 3.5);
+        EXPECT_NEAR(std::fabs(corner.centreX() - TabletWidth / 2.0), ReadWellBand.greatestOffsetX, 1.0);
+        EXPECT_NEAR(std::fabs(corner.centreY() - TabletHeight / 2.0), ReadWellBand.greatestOffsetY, 1.0);
     }
-    EXPECT_GE(lowest, BandMinInkHeight - 1);
-    EXPECT_LE(highest, BandMaxInkHeight);
-    EXPECT_GT(highest - lowest, (BandMaxInkHeight - BandMinInkHeight) / 2);
-    EXPECT_GE(largestX, BandMaxOffsetX - 1);
-    EXPECT_GE(largestY, BandMaxOffsetY - 1);
+    EXPECT_GE(lowest, ReadWellBand.leastHeight - 1);
+    EXPECT_LE(highest, ReadWellBand.greatestHeight);
+    EXPECT_GT(highest - lowest, (ReadWellBand.greatestHeight - ReadWellBand.leastHeight) / 2);
+    EXPECT_GE(largestX, ReadWellBand.greatestOffsetX - 1);
+    EXPECT_GE(largestY, ReadWellBand.greatestOffsetY - 1);
 }
 
 TEST(Rendering, moved_keepsTheInkAndLosesWhatLeavesTheTablet)
