@@ -22,4 +22,5 @@ if [ -z "$trainer" ]; then
   trainer="$root/build/release/src/tools/ormiquent-trainer"
 fi
 "$trainer" train --data "$mnist" --pen "$pen" --part training --method hinge --passes 30 --l2 0.001 \
-  --render pen,styled --pen-render guide,varied,varied,styled --seed 1 --out "$out" --known-inputs known-inputs.bin
+  --render pen,pen,pen,widestyled,full --pen-render guide,styled,widestyled,widestyled,full,full,full,fullstyled,fullstyled \
+  --seed 1 --out "$out" --known-inputs known-inputs.bin

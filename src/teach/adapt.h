@@ -34,7 +34,7 @@ struct AdaptOptions {
 // The settings measured best on writers the shipped weights never saw: with
 // their known inputs the answers are kept and the weights are free where
 // those inputs do not look; without them (null or none) pull 10 alone.
-constexpr double keepWithKnownInputs = 8.0;
+constexpr double keepWithKnownInputs = 11.0;
 constexpr double pullWithKnownInputs = 1.0;
 AdaptOptions adaptOptionsFor(const KnownInputs* known);
 

@@ -13,6 +13,9 @@
 #   DRIVE_SHOTS=DIR         also save the window with each drawing, before
 #                           Response, as DIR/NN-DIGIT.png
 #   DRIVE_SKIP_MISSING=1    exit 77 (skipped) when WEIGHTS does not exist
+#   DRIVE_SCALE=S           draw every digit S times its size about the
+#                           tablet's centre (0.55 makes its ink about 85
+#                           pixels high, 1.12 about the tablet's height)
 set -euo pipefail
 
 script=$(realpath "$0")
@@ -48,9 +51,11 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 # the tablet: the shapes below are in guide pixels.
 gx=$((X + 2 + 10)); gy=$((Y + 15 + 10))
 
-# One stroke: "x,y x,y ..." in guide pixels.
+# One stroke: "x,y x,y ..." in guide pixels; the guide's centre (50, 70) is the tablet's.
 draw_stroke() {
-  tr ' ' '\n' <<<"$1" | tr ',' ' ' | drag_along "$gx" "$gy"
+  tr ' ' '\n' <<<"$1" | tr ',' ' ' \
+    | awk -v s="${DRIVE_SCALE:-1}" 'NF == 2 { printf "%.2f %.2f\n", 50 + s * ($1 - 50), 70 + s * ($2 - 70) }' \
+    | drag_along "$gx" "$gy"
 }
 
 drawn=() ways=() answers=()

@@ -1,7 +1,10 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
+#include "bandsweep.h"
 #include "commandline.h"
 #include "commands.h"
 #include "evaluation.h"
@@ -48,6 +51,42 @@ std::string drawnAs(const QCommandLineParser& parser, const EvaluateSettings& se
            asTheWindow;
 }
 
+// The digits' strokes with their labels, for drawing at sizes and places of the sweep's own.
+void pathsOf(const QCommandLineParser& parser, std::vector<PenPath>& paths, std::vector<int>& labels,
+             std::string& description)
+{
+    if (usesPenDigits(parser)) {
+        const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
+        for (const PenDigit& digit : selection.digits) {
+            paths.push_back(penPathOf(digit));
+            labels.push_back(digit.label);
+        }
+        description = describeSelection(selection);
+    } else {
+        const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
+        for (const DigitImage& image : selection.digits) {
+            paths.push_back(penPathOf(image));
+            labels.push_back(image.label);
+        }
+        description = describeSelection(selection);
+    }
+}
+
+int sweep(const QCommandLineParser& parser, NeuronBank& bank)
+{
+    if (parser.isSet("render") || parser.isSet("plot"))
+        throw UsageError("--sweep draws at sizes and places of its own: leave out --render and --plot");
+    std::vector<PenPath> paths;
+    std::vector<int> labels;
+    std::string description;
+    pathsOf(parser, paths, labels, description);
+    // A different stream of sizes from training's, even with the same seed number.
+    const std::uint64_t seed = ~std::uint64_t(integerOption(parser, "seed", 0, std::numeric_limits<std::int64_t>::max()));
+    printOut(description + ", drawn upright at each size and place\n\n");
+    printOut(sweepTables(sweepBands(bank, paths, labels, seed)));
+    return ExitDone;
+}
+
 } // namespace
 
 int runEvaluate(const QStringList& arguments)
@@ -57,34 +96,57 @@ int runEvaluate(const QStringList& arguments)
         "Measures a folder of weight files on labelled digits: accuracy, accuracy per digit\n"
         "and the confusion matrix, answered as the window's Response answers. Pictures of the\n"
         "tablet's size (120 x 160) are taken as they are, as the window reads its tablet,\n"
-        "unless --render is given.");
+        "unless --render is given. With several renderings each is also measured on its own.");
     addDataOptions(parser, "heldout");
     addRenderOptions(parser, "pen");  // pen digits: guide unless --render is given
     parser.addOptions({
         {"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."},
         {"plot", "Also draw the confusion matrix and the ten weight maps into this PNG file.", "file"},
+        {"sweep",
+         "Instead: draw every digit upright with its ink 60 to 160 pixels high, centred and moved across and "
+         "down the tablet, and print the accuracy at each size and place."},
     });
     return runCommand(parser, arguments, [&] {
         const EvaluateSettings settings = evaluateSettings(parser);
         const RenderRecipe& recipe = settings.recipe;
         NeuronBank bank =
             WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
-        SampleSet set;
+        if (parser.isSet("sweep"))
+            return sweep(parser, bank);
+        // Each rendering of the list is drawn as if it were alone, from the
+        // same seed, so a band's figure in a list is the figure it has alone.
+        std::vector<SampleSet> sets;
+        auto drawnAlone = [&](const auto& digits) {
+            for (Rendering rendering : recipe.renderings) {
+                RenderRecipe alone = recipe;
+                alone.renderings = {rendering};
+                sets.push_back(buildSampleSet(digits, alone));
+            }
+        };
         std::string description;
         long asTheyAre = 0;
         if (settings.pen) {
             const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
-            set = buildSampleSet(selection.digits, recipe);
+            drawnAlone(selection.digits);
             description = describeSelection(selection);
         } else {
             const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
-            set = buildSampleSet(selection.digits, recipe);
+            drawnAlone(selection.digits);
             description = describeSelection(selection);
             if (recipe.tabletSizedAsTheyAre)
                 asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), isTabletSized);
         }
+        SampleSet set;
+        for (const SampleSet& one : sets)
+            set = joined(std::move(set), one);
         const long pictures = long(set.size() / recipe.renderings.size());
         printOut(description + drawnAs(parser, settings, asTheyAre, pictures) + "\n\n");
+        if (sets.size() > 1) {
+            std::vector<std::pair<std::string, Evaluation>> parts;
+            for (std::size_t i = 0; i < sets.size(); ++i)
+                parts.emplace_back(renderingName(recipe.renderings[i]), evaluate(bank, sets[i]));
+            printOut(partsTable("rendering", parts) + "\nAll together\n");
+        }
         const Evaluation evaluation = evaluate(bank, set);
         printOut(evaluationTable(evaluation));
         if (parser.isSet("plot")) {

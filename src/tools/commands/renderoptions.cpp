@@ -4,6 +4,7 @@
 
 #include "commandline.h"
 #include "datasource.h"
+#include "tabletgeometry.h"
 
 void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
 {
@@ -15,7 +16,8 @@ void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
         {"labels", "The IDX labels file belonging to an IDX images file.", "file"},
         {"pen",
          "Pen digits: a file of pen trajectories (.SEGMENT DIGIT ... .PEN_DOWN ... .PEN_UP), plain or xz-compressed, "
-         "or a folder of such files. With --data both sets are used (train: --render then defaults to pen,styled).",
+         "or a folder of such files. With --data both sets are used (train: --render then defaults to "
+         "pen,pen,pen,widestyled,full).",
          "source"},
         {"part",
          "training (four of every five digits; pen digits: the writers other than 5, 10, 15 ...), heldout (every "
@@ -26,15 +28,26 @@ void addDataOptions(QCommandLineParser& parser, const char* defaultPart)
 
 void addRenderOptions(QCommandLineParser& parser, const char* defaultRecipe)
 {
+    const QString renderings =
+        QStringLiteral(
+            "How each digit reaches the tablet, one drawing per entry of a comma-separated list: fitted (a picture's "
+            "own strokes scaled to the tablet), pen (drawn with the tablet's 16-pixel pen, centred, the path 100 "
+            "pixels high), guide (centred, the ink 110 to 140 pixels high), guidepath (centred, the path 110 to 140 "
+            "pixels high), varied (in the guide with random size, width, slant, turn, place and wavering), styled "
+            "(varied, with a flag or base added to some 1s and a bar to some 7s), tablet "
+            "(at a random size, place and slant, small or off centre); upright and centred with the ink band50 (50 "
+            "to 80 pixels high), band80 (80 to 110), band140 (140 to 160) or full (as large as the tablet holds); "
+            "offcentre (ink 80 to 140 pixels high, pushed towards a side or corner) or anywhere (ink 50 to 160 "
+            "pixels high, anywhere it fits); wide (varied over ink 80 to 160 pixels high), widestyled (wide, with "
+            "the styles) or fullstyled (styled, as large as the tablet holds); band (upright, anywhere inside the "
+            "band the tablet checks: ink %1 to %2 pixels high, its centre within %3 pixels across and %4 up or "
+            "down) or bandcorner (the band's smallest size in one of its corners).")
+            .arg(BandMinInkHeight)
+            .arg(BandMaxInkHeight)
+            .arg(BandMaxOffsetX)
+            .arg(BandMaxOffsetY);
     parser.addOptions({
-        {"render",
-         "How each digit reaches the tablet, one drawing per entry of a comma-separated list: fitted (a picture's "
-         "own strokes scaled to the tablet), pen (drawn with the tablet's 16-pixel pen, centred, the path 100 "
-         "pixels high), guide (centred, the ink 110 to 140 pixels high), guidepath (centred, the path 110 to 140 "
-         "pixels high), varied (in the guide with random size, width, slant, turn, place and wavering), styled "
-         "(varied, with a flag or base added to some 1s and a bar to some 7s) or tablet "
-         "(at a random size, place and slant, small or off centre).",
-         "list", defaultRecipe},
+        {"render", renderings, "list", defaultRecipe},
         {"seed", "Seed for the random placements and the training order.", "number", "1"},
     });
 }
@@ -48,12 +61,11 @@ RenderRecipe renderRecipe(const QCommandLineParser& parser, const QString& optio
     for (const QString& entry : list.split(',', Qt::SkipEmptyParts)) {
         Rendering rendering;
         if (!parseRendering(entry.trimmed().toStdString(), rendering))
-            throw UsageError(name + " takes fitted, pen, guide, guidepath, varied, styled or tablet, not \"" +
-                             entry.toStdString() + "\"");
+            throw UsageError(name + " takes " + renderingNames() + ", not \"" + entry.toStdString() + "\"");
         recipe.renderings.push_back(rendering);
     }
     if (recipe.renderings.empty())
-        throw UsageError(name + " needs at least one of fitted, pen, guide, guidepath, varied, styled or tablet");
+        throw UsageError(name + " needs at least one of " + renderingNames());
     recipe.seed = std::uint64_t(integerOption(parser, "seed", 0, std::numeric_limits<std::int64_t>::max()));
     return recipe;
 }

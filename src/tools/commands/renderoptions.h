@@ -16,16 +16,18 @@
 // the ways users fill the tablet.
 constexpr const char* defaultTrainingRecipe = "pen,pen,pen,tablet,tablet,tablet";
 
-// Beside pen digits, pictures are drawn once centred and once varied with
-// the styles some hands add, as pen digits are: more copies or tablet-style
-// ones would outweigh the real handwriting.
-constexpr const char* defaultMixedRecipe = "pen,styled";
+// Beside pen digits, pictures are drawn three times centred, once over the
+// wider band with the styles some hands add, and once filling the tablet:
+// the centred copies keep MNIST's clean shapes from being outweighed by the
+// pen digits' many sizes.
+constexpr const char* defaultMixedRecipe = "pen,pen,pen,widestyled,full";
 
-// Pen digits are drawn once at the guide's size and three times varied, the
-// last with the styles some hands add (flagged 1s, barred 7s): the plain
-// drawing keeps each writer's own shape, the varied ones the ways the same
-// hand draws it another time.
-constexpr const char* defaultPenRecipe = "guide,varied,varied,styled";
+// Pen digits are drawn once at the guide's size, once varied inside it with
+// the styles some hands add (flagged 1s, barred 7s), twice so over the wider
+// band (ink 80 to 160 pixels high), and five times as large as the tablet
+// holds, two of them varied and styled: one linear fit reads the filled
+// tablet worst, and only many copies of it keep it there.
+constexpr const char* defaultPenRecipe = "guide,styled,widestyled,widestyled,full,full,full,fullstyled,fullstyled";
 
 // Adds --data, --labels, --pen and --part (defaulting to defaultPart).
 void addDataOptions(QCommandLineParser& parser, const char* defaultPart);

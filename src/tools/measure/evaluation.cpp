@@ -1,5 +1,6 @@
 #include "evaluation.h"
 
+#include <algorithm>
 #include <cstdio>
 
 long Evaluation::total() const
@@ -72,6 +73,24 @@ std::string evaluationTable(const Evaluation& e)
             text += line;
         }
         text += "\n";
+    }
+    return text;
+}
+
+std::string partsTable(const std::string& what, const std::vector<std::pair<std::string, Evaluation>>& parts)
+{
+    std::size_t width = what.size();
+    for (const auto& part : parts)
+        width = std::max(width, part.first.size());
+    const int column = int(width);
+    std::string text;
+    char line[256];
+    std::snprintf(line, sizeof line, "%-*s  drawings  correct  accuracy\n", column, what.c_str());
+    text += line;
+    for (const auto& [name, e] : parts) {
+        std::snprintf(line, sizeof line, "%-*s  %8ld  %7ld  %6.2f %%\n", column, name.c_str(), e.total(), e.correct(),
+                      100.0 * e.accuracy());
+        text += line;
     }
     return text;
 }

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bank.h"
 #include "sampleset.h"
@@ -25,3 +27,7 @@ Evaluation evaluate(NeuronBank& bank, const SampleSet& set);
 // The accuracy, the per-digit accuracy and the confusion matrix as a text
 // table with fixed columns.
 std::string evaluationTable(const Evaluation& evaluation);
+
+// One line per named part ("guide  1499  1413  94.26 %") under a heading
+// whose first column is called what.
+std::string partsTable(const std::string& what, const std::vector<std::pair<std::string, Evaluation>>& parts);

@@ -95,6 +95,18 @@ Placement centredPlacement()
     return Placement{};
 }
 
+namespace {
+
+// A hand's shape: narrower or wider, slanted either way, slightly turned.
+void varyShape(Placement& p, SeededRandom& random)
+{
+    p.widthFactor = random.uniform(0.8, 1.2);
+    p.slant = random.uniform(-0.2, 0.35);
+    p.rotation = random.uniform(-0.12, 0.12);
+}
+
+} // namespace
+
 Placement randomPlacement(SeededRandom& random)
 {
     Placement p;
@@ -109,9 +121,7 @@ Placement randomPlacement(SeededRandom& random)
 
 Placement guidePlacement(SeededRandom& random)
 {
-    Placement p;
-    p.strokeHeight = random.uniform(110.0, 140.0) - PenWidth;
-    return p;
+    return inkHeightPlacement(random, 110.0, 140.0);
 }
 
 Placement guidePathPlacement(SeededRandom& random)
@@ -121,13 +131,47 @@ Placement guidePathPlacement(SeededRandom& random)
     return p;
 }
 
+Placement inkHeightPlacement(SeededRandom& random, double lowest, double highest)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(lowest, highest) - PenWidth;
+    return p;
+}
+
+Placement fillingPlacement()
+{
+    Placement p;
+    p.strokeHeight = 10.0 * TabletImage::height; // shrunk to what fits
+    return p;
+}
+
+Placement offCentrePlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(80.0, 140.0) - PenWidth;
+    // One axis pushed to within 15 % of an end of the room, the other anywhere.
+    const bool acrossFirst = random.uniform(0.0, 1.0) < 0.5;
+    const double pushed = random.uniform(0.0, 0.3);
+    const double other = random.uniform(0.0, 1.0);
+    (acrossFirst ? p.horizontalShift : p.verticalShift) = pushed < 0.15 ? pushed : pushed + 0.7;
+    (acrossFirst ? p.verticalShift : p.horizontalShift) = other;
+    return p;
+}
+
+Placement anywherePlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(50.0, 160.0) - PenWidth;
+    p.horizontalShift = random.uniform(0.0, 1.0);
+    p.verticalShift = random.uniform(0.0, 1.0);
+    return p;
+}
+
 Placement variedPlacement(SeededRandom& random)
 {
     Placement p;
     p.strokeHeight = random.uniform(88.0, 140.0);
-    p.widthFactor = random.uniform(0.8, 1.2);
-    p.slant = random.uniform(-0.2, 0.35);
-    p.rotation = random.uniform(-0.12, 0.12);
+    varyShape(p, random);
     p.horizontalShift = random.uniform(0.35, 0.65);
     p.verticalShift = random.uniform(0.35, 0.65);
     return p;
@@ -197,6 +241,27 @@ const char* handPlaceName(HandPlace place)
         if (value == place)
             return name;
     return "?";
+}
+
+Placement widePlacement(SeededRandom& random)
+{
+    Placement p;
+    p.strokeHeight = random.uniform(80.0, 160.0) - PenWidth;
+    varyShape(p, random);
+    // Centred up and down: small digits moved there too cost the neurons
+    // the small sizes (20 points at ink 80 to 110 pixels high). Across, only
+    // a narrow digit has room, and a flagged 1 drawn off centre needs it.
+    p.horizontalShift = random.uniform(0.35, 0.65);
+    return p;
+}
+
+Placement fillingVariedPlacement(SeededRandom& random)
+{
+    Placement p = fillingPlacement();
+    varyShape(p, random);
+    p.horizontalShift = random.uniform(0.25, 0.75);
+    p.verticalShift = random.uniform(0.25, 0.75);
+    return p;
 }
 
 Placement drawingOfHand(const Placement& hand, SeededRandom& random)
@@ -496,4 +561,35 @@ TabletImage drawPenPath(const PenPath& path, const Placement& placement)
 TabletImage renderWithPen(const DigitImage& image, const Placement& placement)
 {
     return drawPenPath(penPathOf(image), placement);
+}
+
+namespace {
+
+// The drawing moved by (dx, dy), or as far that way as the tablet has room for.
+TabletImage movedWithin(const TabletImage& tablet, int dx, int dy)
+{
+    const InkBounds ink = inkBoundsOf(tablet);
+    if (ink.empty())
+        return tablet;
+    dx = std::clamp(dx, -ink.left, TabletImage::width - 1 - ink.right);
+    dy = std::clamp(dy, -ink.top, TabletImage::height - 1 - ink.bottom);
+    return moved(tablet, dx, dy);
+}
+
+} // namespace
+
+TabletImage drawInBand(const PenPath& path, SeededRandom& random)
+{
+    const TabletImage centred = drawPenPath(path, inkHeightPlacement(random, BandMinInkHeight, BandMaxInkHeight));
+    const int dx = int(random.below(2 * BandMaxOffsetX + 1)) - BandMaxOffsetX;
+    const int dy = int(random.below(2 * BandMaxOffsetY + 1)) - BandMaxOffsetY;
+    return movedWithin(centred, dx, dy);
+}
+
+TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random)
+{
+    const TabletImage centred = drawPenPath(path, inkHeightPlacement(random, BandMinInkHeight, BandMinInkHeight + 5.0));
+    const int dx = random.below(2) ? BandMaxOffsetX : -BandMaxOffsetX;
+    const int dy = random.below(2) ? BandMaxOffsetY : -BandMaxOffsetY;
+    return movedWithin(centred, dx, dy);
 }

@@ -39,6 +39,21 @@ Placement guidePlacement(SeededRandom& random);
 // Centred and upright with the pen's path, not the ink, 110 to 140 pixels high.
 Placement guidePathPlacement(SeededRandom& random);
 
+// Centred and upright, the ink lowest to highest pixels high (shrunk only if
+// it would not fit the tablet).
+Placement inkHeightPlacement(SeededRandom& random, double lowest, double highest);
+
+// Centred and upright, as large as the tablet holds: the ink touches its top
+// and bottom, or both sides for a digit wider than the tablet's proportions.
+Placement fillingPlacement();
+
+// Upright, the ink 80 to 140 pixels high, pushed towards one side or into a
+// corner: as far as the room left allows, or nearly.
+Placement offCentrePlacement(SeededRandom& random);
+
+// Upright, the ink 50 to 160 pixels high, anywhere the tablet holds it.
+Placement anywherePlacement(SeededRandom& random);
+
 // A hand's variation inside the guide: guide sizes a little either way,
 // narrower or wider, slanted either way, slightly turned, a few pixels off
 // centre.
@@ -64,6 +79,17 @@ bool parseHandPlace(const std::string& text, HandPlace& place);
 
 // The name parseHandPlace reads.
 const char* handPlaceName(HandPlace place);
+
+// A hand's variation over the wider band the weights read: the ink 80 to 160
+// pixels high, narrower or wider, slanted either way, slightly turned,
+// centred up and down and a little off centre across (only a narrow digit,
+// such as a 1, has room to move far).
+Placement widePlacement(SeededRandom& random);
+
+// A hand's variation as large as the tablet holds: narrower or wider,
+// slanted, slightly turned, anywhere in the middle half of the room left (a
+// tall narrow digit has room across, a wide one up and down).
+Placement fillingVariedPlacement(SeededRandom& random);
 
 // One drawing by a hand whose habits are hand (a placement such as
 // variedPlacement gives): a person keeps their size, slant and place from one
@@ -114,3 +140,14 @@ TabletImage drawPenPath(const PenPath& path, const Placement& placement);
 // tablet's 16-pixel round pen at placement. An image without ink gives a
 // blank tablet.
 TabletImage renderWithPen(const DigitImage& image, const Placement& placement);
+
+// The path drawn upright anywhere inside the band the tablet checks: the ink
+// BandMinInkHeight to BandMaxInkHeight pixels high, its centre moved by whole
+// pixels up to BandMaxOffsetX across and BandMaxOffsetY up or down, no
+// further than the tablet has room for.
+TabletImage drawInBand(const PenPath& path, SeededRandom& random);
+
+// The same at the band's hardest spot: its smallest size (the ink
+// BandMinInkHeight to BandMinInkHeight + 5 pixels high) moved to one of its
+// four corners.
+TabletImage drawAtBandCorner(const PenPath& path, SeededRandom& random);

@@ -1,6 +1,8 @@
 #include "sampleset.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "imagesamples.h"
 #include "progress.h"
@@ -9,28 +11,33 @@
 
 namespace {
 
+const std::pair<const char*, Rendering> renderings[] = {
+    {"fitted", Rendering::Fitted},   {"pen", Rendering::Pen},         {"guide", Rendering::Guide},
+    {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"styled", Rendering::Styled},
+    {"tablet", Rendering::Tablet},   {"band50", Rendering::Band50},   {"band80", Rendering::Band80},
+    {"band140", Rendering::Band140}, {"full", Rendering::Full},       {"offcentre", Rendering::OffCentre},
+    {"anywhere", Rendering::Anywhere}, {"wide", Rendering::Wide}, {"widestyled", Rendering::WideStyled},
+    {"fullstyled", Rendering::FullStyled}, {"band", Rendering::Band}, {"bandcorner", Rendering::BandCorner},
+};
+
+std::string noPictureToFit()
+{
+    std::string names = renderingNames();
+    names.erase(0, names.find(", ") + 2); // every one but fitted
+    return "pen strokes have no picture to fit: draw them with " + names;
+}
+
 // How far a varied drawing wavers, as a share of its height.
 constexpr double waver = 0.04;
 
-TabletImage drawAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random)
+// The path as a hand draws it: with a style some hands add (when withStyle),
+// placed as place draws, and wavering. The draws are taken in that order.
+TabletImage drawnByHand(const PenPath& path, int label, bool withStyle, Placement (*place)(SeededRandom&),
+                        SeededRandom& random)
 {
-    switch (rendering) {
-    case Rendering::Pen: return drawPenPath(path, centredPlacement());
-    case Rendering::Guide: return drawPenPath(path, guidePlacement(random));
-    case Rendering::GuidePath: return drawPenPath(path, guidePathPlacement(random));
-    case Rendering::Varied: {
-        const Placement placement = variedPlacement(random);
-        return drawPenPath(wavered(path, random, waver), placement);
-    }
-    case Rendering::Styled: {
-        const PenPath withStyle = styled(path, label, random);
-        const Placement placement = variedPlacement(random);
-        return drawPenPath(wavered(withStyle, random, waver), placement);
-    }
-    case Rendering::Tablet: return drawPenPath(path, randomPlacement(random));
-    case Rendering::Fitted: break;
-    }
-    throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied, styled or tablet");
+    const PenPath shape = withStyle ? styled(path, label, random) : path;
+    const Placement placement = place(random);
+    return drawPenPath(wavered(shape, random, waver), placement);
 }
 
 // A picture of the tablet taken pixel for pixel, as the window's Response
@@ -51,6 +58,31 @@ TSamples sampleAsItIs(const DigitImage& image)
 bool isTabletSized(const DigitImage& image)
 {
     return image.width == TabletImage::width && image.height == TabletImage::height;
+}
+
+TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random)
+{
+    switch (rendering) {
+    case Rendering::Pen: return drawPenPath(path, centredPlacement());
+    case Rendering::Guide: return drawPenPath(path, guidePlacement(random));
+    case Rendering::GuidePath: return drawPenPath(path, guidePathPlacement(random));
+    case Rendering::Varied: return drawnByHand(path, label, false, variedPlacement, random);
+    case Rendering::Styled: return drawnByHand(path, label, true, variedPlacement, random);
+    case Rendering::Tablet: return drawPenPath(path, randomPlacement(random));
+    case Rendering::Band50: return drawPenPath(path, inkHeightPlacement(random, 50.0, 80.0));
+    case Rendering::Band80: return drawPenPath(path, inkHeightPlacement(random, 80.0, 110.0));
+    case Rendering::Band140: return drawPenPath(path, inkHeightPlacement(random, 140.0, 160.0));
+    case Rendering::Full: return drawPenPath(path, fillingPlacement());
+    case Rendering::OffCentre: return drawPenPath(path, offCentrePlacement(random));
+    case Rendering::Anywhere: return drawPenPath(path, anywherePlacement(random));
+    case Rendering::Wide: return drawnByHand(path, label, false, widePlacement, random);
+    case Rendering::WideStyled: return drawnByHand(path, label, true, widePlacement, random);
+    case Rendering::FullStyled: return drawnByHand(path, label, true, fillingVariedPlacement, random);
+    case Rendering::Band: return drawInBand(path, random);
+    case Rendering::BandCorner: return drawAtBandCorner(path, random);
+    case Rendering::Fitted: break;
+    }
+    throw DataError(noPictureToFit());
 }
 
 SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
@@ -74,7 +106,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
         // Thinning is the slow part: once per image, however often it is drawn.
         const PenPath path = drawsWithPen ? penPathOf(image) : PenPath{};
         for (Rendering rendering : recipe.renderings) {
-            const TabletImage tablet = rendering == Rendering::Fitted ? renderFitted(image) : drawAs(rendering, path, image.label, random);
+            const TabletImage tablet = rendering == Rendering::Fitted ? renderFitted(image) : drawPenPathAs(rendering, path, image.label, random);
             result.samples.push_back(sampleTablet(tablet));
             result.labels.push_back(image.label);
         }
@@ -86,7 +118,7 @@ SampleSet buildSampleSet(const DigitSet& set, const RenderRecipe& recipe)
 SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
 {
     if (std::find(recipe.renderings.begin(), recipe.renderings.end(), Rendering::Fitted) != recipe.renderings.end())
-        throw DataError("pen strokes have no picture to fit: draw them with pen, guide, guidepath, varied, styled or tablet");
+        throw DataError(noPictureToFit());
     SampleSet result;
     result.samples.reserve(set.size() * recipe.renderings.size());
     SeededRandom random(recipe.seed);
@@ -94,7 +126,7 @@ SampleSet buildSampleSet(const PenDigitSet& set, const RenderRecipe& recipe)
     for (const PenDigit& digit : set) {
         const PenPath path = penPathOf(digit);
         for (Rendering rendering : recipe.renderings) {
-            result.samples.push_back(sampleTablet(drawAs(rendering, path, digit.label, random)));
+            result.samples.push_back(sampleTablet(drawPenPathAs(rendering, path, digit.label, random)));
             result.labels.push_back(digit.label);
         }
         progress.advance();
@@ -123,14 +155,27 @@ SampleSet joined(SampleSet a, const SampleSet& b)
 
 bool parseRendering(const std::string& text, Rendering& rendering)
 {
-    static const std::pair<const char*, Rendering> names[] = {
-        {"fitted", Rendering::Fitted}, {"pen", Rendering::Pen},       {"guide", Rendering::Guide},
-        {"guidepath", Rendering::GuidePath}, {"varied", Rendering::Varied}, {"styled", Rendering::Styled}, {"tablet", Rendering::Tablet},
-    };
-    for (const auto& [name, value] : names)
+    for (const auto& [name, value] : renderings)
         if (text == name) {
             rendering = value;
             return true;
         }
     return false;
+}
+
+std::string renderingName(Rendering rendering)
+{
+    for (const auto& [name, value] : renderings)
+        if (value == rendering)
+            return name;
+    return "?";
+}
+
+std::string renderingNames()
+{
+    std::string names;
+    const std::size_t count = std::size(renderings);
+    for (std::size_t i = 0; i < count; ++i)
+        names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + renderings[i].first;
+    return names;
 }

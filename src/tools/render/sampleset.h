@@ -19,6 +19,22 @@ enum class Rendering {
     Varied,    // drawn in the guide as hands vary: size, width, slant, turn, place, wavering
     Styled,    // varied, with a style some hands add: a flag (or base) on a 1, a bar on a 7
     Tablet,    // drawn at a random size and place (small or off centre) and slant
+    // Upright and centred at sizes beside the guide's, for measuring how far
+    // the weights read well: the ink 50 to 80, 80 to 110 or 140 to 160 pixels
+    // high, or as large as the tablet holds.
+    Band50,
+    Band80,
+    Band140,
+    Full,
+    OffCentre, // upright, ink 80 to 140 pixels high, pushed towards a side or corner
+    Anywhere,  // upright, ink 50 to 160 pixels high, anywhere it fits
+    // As hands vary over the wider band the weights read: ink 80 to 160
+    // pixels high, width, slant, turn, wavering; plain or with the styles.
+    Wide,
+    WideStyled,
+    FullStyled, // styled, as large as the tablet holds
+    Band,       // upright, anywhere inside the band the tablet checks
+    BandCorner, // upright, the band's smallest size in one of its corners
 };
 
 struct RenderRecipe {
@@ -42,6 +58,11 @@ struct SampleSet {
 // True for a picture of the tablet's own size, 120 x 160.
 bool isTabletSized(const DigitImage& image);
 
+// The path drawn on the tablet as rendering draws a digit labelled label,
+// taking its random draws from random. DataError for Fitted: a path has no
+// picture to fit.
+TabletImage drawPenPathAs(Rendering rendering, const PenPath& path, int label, SeededRandom& random);
+
 // Renders and samples every image of set in order, the renderings of one
 // image together. The same recipe gives the same samples.
 // tabletSizedAsTheyAre takes a tablet-sized image's pixels without ink as
@@ -61,6 +82,11 @@ SampleSet buildSampleSetInHand(const PenDigitSet& set, const Placement& hand, st
 // The samples of b after those of a.
 SampleSet joined(SampleSet a, const SampleSet& b);
 
-// Parses "fitted", "pen", "guide", "guidepath", "varied", "styled" or "tablet"; false
-// for anything else.
+// Parses a rendering's name (see renderingNames); false for anything else.
 bool parseRendering(const std::string& text, Rendering& rendering);
+
+// The name parseRendering takes for rendering.
+std::string renderingName(Rendering rendering);
+
+// Every rendering's name, "fitted, pen, ... or anywhere", for messages.
+std::string renderingNames();

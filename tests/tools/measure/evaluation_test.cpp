@@ -3,8 +3,12 @@
 
 #include "toolstest.h"
 
+#include <algorithm>
+
+#include "bandsweep.h"
 #include "commands.h"
 #include "evaluation.h"
+#include "fixtures.h"
 #include "weightfolder.h"
 
 namespace {
@@ -109,4 +113,82 @@ TEST_F(ToolsTest, evaluateCommand_tabletSizedPictures_areTakenAsTheWindowReadsTh
     ASSERT_EQ(redrawn.exitCode, 0) << redrawn.err;
     EXPECT_NE(redrawn.out.find("drawn as pen\n"), std::string::npos) << redrawn.out;
     EXPECT_EQ(redrawn.out.find("Accuracy: 60.00 %"), std::string::npos) << redrawn.out;
+}
+
+namespace {
+
+// Neuron 1 looks at the cell in the tablet's middle (column 10, row 10), the
+// others at the top left corner: the answer is 1 when the middle cell holds
+// ink and 0 otherwise.
+NeuronBank middleWatcher()
+{
+    NeuronBank bank;
+    for (int n = 0; n < NeuronCount; ++n)
+        bank[n].Weights[n == 1 ? 10 * 20 + 10 : 0] = -0.01;
+    return bank;
+}
+
+std::size_t indexOf(const std::vector<int>& values, int value)
+{
+    return std::size_t(std::find(values.begin(), values.end(), value) - values.begin());
+}
+
+} // namespace
+
+TEST(Evaluation, sweep_answersEachSizeAndPlace_andLeavesOutWhatDoesNotFit)
+{
+    // An upright bar, 16 pixels wide, centred on pixel columns 52 to 67: the
+    // middle cell (columns 60 to 65, rows 80 to 87) keeps ink while the bar
+    // moves up to 6 left or 12 right, or up and down by less than half its
+    // height.
+    NeuronBank bank = middleWatcher();
+    const BandSweep sweep = sweepBands(bank, {{{0.0, -0.5, 0.0, 0.5}}}, {1}, 3);
+    ASSERT_EQ(sweep.heights.front(), 60);
+    ASSERT_EQ(sweep.heights.back(), 155);
+    for (std::size_t h = 0; h < sweep.heights.size(); ++h) {
+        EXPECT_EQ(sweep.centred[h].correct, 1) << sweep.heights[h];
+        const auto across = [&](int offset) { return sweep.across[h][indexOf(sweep.offsets, offset)]; };
+        EXPECT_EQ(across(-8).correct, 0) << sweep.heights[h];
+        EXPECT_EQ(across(-6).correct, 1) << sweep.heights[h];
+        EXPECT_EQ(across(12).correct, 1) << sweep.heights[h];
+        EXPECT_EQ(across(14).correct, 0) << sweep.heights[h];
+        EXPECT_EQ(across(16).drawings, 1) << sweep.heights[h];
+    }
+    const std::vector<SweepCell>& small = sweep.down.front(); // ink 60 to 65 high
+    EXPECT_EQ(small[indexOf(sweep.offsets, -16)].correct, 1);
+    EXPECT_EQ(small[indexOf(sweep.offsets, 16)].correct, 1);
+    // Nearly the tablet's height: no room to move 16 up or down.
+    EXPECT_EQ(sweep.down.back()[indexOf(sweep.offsets, -16)].drawings, 0);
+    EXPECT_EQ(sweep.down.back()[indexOf(sweep.offsets, 16)].drawings, 0);
+
+    const std::string tables = sweepTables(sweep);
+    EXPECT_NE(tables.find("   60-65          1   100.0 %"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("  155-160    --"), std::string::npos) << tables;
+}
+
+TEST_F(ToolsTest, evaluateCommand_severalRenderings_eachMeasuredAsAlone)
+{
+    // Writers 5, 10 ... 200 held out: 80 digits, enough that two streams of
+    // placements seldom give the same count.
+    ASSERT_TRUE(writeFile(path("pen.tra.xz"), xzCompressed(penDigitsFile(200))));
+    WeightFolder(path("weights").toStdString()).write(middleWatcher());
+    const QStringList common = {"evaluate", "--pen", path("pen.tra.xz"), "--weights", path("weights")};
+    const CommandResult alone = runCaught(runEvaluate, common + QStringList{"--render", "offcentre"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    const std::size_t at = alone.out.find("Accuracy: ");
+    ASSERT_NE(at, std::string::npos) << alone.out;
+    const std::string figure = alone.out.substr(at + 10, alone.out.find(" %", at) - at - 10);
+
+    const CommandResult listed = runCaught(runEvaluate, common + QStringList{"--render", "band80,offcentre,full"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("rendering  drawings  correct  accuracy\nband80    "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\noffcentre        80 "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(figure + " %\nfull "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("All together\nAccuracy: "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(" of 240)"), std::string::npos) << listed.out;
+
+    const CommandResult swept = runCaught(runEvaluate, common + QStringList{"--sweep"});
+    ASSERT_EQ(swept.exitCode, 0) << swept.err;
+    EXPECT_NE(swept.out.find("Moved up or down"), std::string::npos) << swept.out;
+    EXPECT_EQ(runCaught(runEvaluate, common + QStringList{"--sweep", "--render", "guide"}).exitCode, 2);
 }

@@ -7,7 +7,9 @@
 #include "rendering.h"
 #include "sampleset.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -363,4 +365,168 @@ TEST(Rendering, penDigits_cannotBeFitted)
     const SampleSet set = buildSampleSet(PenDigitSet{penL()}, recipe);
     EXPECT_EQ(set.size(), 4u);
     EXPECT_EQ(set.labels, (std::vector<int>{4, 4, 4, 4}));
+}
+
+// The sizes and places evaluate measures beside the guide: each band's ink
+// height, and where on the tablet the digit lands.
+TEST(Rendering, bands_drawTheInkHeightAndPlaceTheyName)
+{
+    struct Case {
+        const char* name;
+        int lowest, highest; // ink height, pixels
+        bool centred;
+    };
+    const Case cases[] = {
+        {"band50", 50, 80, true},     {"band80", 80, 110, true},    {"guide", 110, 140, true},
+        {"band140", 140, 160, true},  {"offcentre", 80, 140, false}, {"anywhere", 50, 160, false},
+    };
+    const PenPath path = penPathOf(penL());
+    for (const Case& c : cases) {
+        Rendering rendering{};
+        ASSERT_TRUE(parseRendering(c.name, rendering)) << c.name;
+        EXPECT_EQ(renderingName(rendering), c.name);
+        SeededRandom random(7);
+        int lowest = 1000, highest = 0, leftOfCentre = 0, rightOfCentre = 0;
+        for (int i = 0; i < 40; ++i) {
+            const InkBox box = inkBoxOf(drawPenPathAs(rendering, path, 4, random));
+            const int height = box.bottom - box.top + 1;
+            lowest = std::min(lowest, height);
+            highest = std::max(highest, height);
+            const double offsetX = (box.left + box.right + 1) / 2.0 - TabletImage::width / 2.0;
+            const double offsetY = (box.top + box.bottom + 1) / 2.0 - TabletImage::height / 2.0;
+            // Off centre means within a few pixels of an edge of the room.
+            const int nearestEdge = std::min({box.left, box.top, TabletImage::width - 1 - box.right,
+                                              TabletImage::height - 1 - box.bottom});
+            if (c.centred) {
+                EXPECT_NEAR(offsetX, 0.0, 1.0) << c.name;
+                EXPECT_NEAR(offsetY, 0.0, 1.0) << c.name;
+            } else if (std::string(c.name) == "offcentre") {
+                EXPECT_LE(nearestEdge, 12) << c.name;
+            }
+            leftOfCentre += offsetX < -20;
+            rightOfCentre += offsetX > 20;
+        }
+        EXPECT_GE(lowest, c.lowest - 1) << c.name;
+        EXPECT_LE(highest, c.highest + 1) << c.name;
+        // The draws spread over the band, not one size.
+        EXPECT_GT(highest - lowest, (c.highest - c.lowest) / 2) << c.name;
+        if (!c.centred) {
+            EXPECT_GT(leftOfCentre, 3) << c.name;
+            EXPECT_GT(rightOfCentre, 3) << c.name;
+        }
+    }
+}
+
+TEST(Rendering, full_touchesTheTabletsEdges)
+{
+    // A tall L fills the height; a wide bar, too wide for the tablet's
+    // proportions, fills the width.
+    SeededRandom random(8);
+    const InkBox tall = inkBoxOf(drawPenPathAs(Rendering::Full, penPathOf(penL()), 4, random));
+    EXPECT_LE(tall.top, 1);
+    EXPECT_GE(tall.bottom, TabletImage::height - 2);
+    EXPECT_NEAR((tall.left + tall.right + 1) / 2.0, TabletImage::width / 2.0, 1.0);
+    const InkBox wide = inkBoxOf(drawPenPathAs(Rendering::Full, {{-1.0, -0.5, 1.0, 0.5}}, 7, random));
+    EXPECT_LE(wide.left, 1);
+    EXPECT_GE(wide.right, TabletImage::width - 2);
+}
+
+// Training over the wider band: sizes spread from 80 pixels of ink to the
+// tablet's height, centred up and down; the filled tablet touched at top and
+// bottom by a tall digit, which moves across; the styles on both.
+TEST(Rendering, widerBandTraining_spreadsSizesFillsTheTabletAndAddsStyles)
+{
+    const PenPath l = penPathOf(penL());
+    const PenPath one = {{0.0, -0.5, 0.0, 0.5}};
+    // Ink per pixel of height: a flag or a base adds ink that slant and
+    // wavering do not.
+    auto inkPerHeight = [](const TabletImage& tablet) {
+        const InkBox box = inkBoxOf(tablet);
+        return double(box.pixels) / (box.bottom - box.top + 1);
+    };
+    SeededRandom random(9);
+    int lowest = 1000, highest = 0, movedLeft = 0, movedRight = 0;
+    double plainest = 0.0;
+    for (int i = 0; i < 40; ++i) {
+        const InkBox wide = inkBoxOf(drawPenPathAs(Rendering::Wide, l, 4, random));
+        lowest = std::min(lowest, wide.bottom - wide.top + 1);
+        highest = std::max(highest, wide.bottom - wide.top + 1);
+        EXPECT_NEAR((wide.top + wide.bottom + 1) / 2.0, TabletImage::height / 2.0, 1.0);
+
+        const InkBox full = inkBoxOf(drawPenPathAs(Rendering::FullStyled, l, 4, random));
+        EXPECT_LE(full.top, 1);
+        EXPECT_GE(full.bottom, TabletImage::height - 2);
+        const double offsetX = (full.left + full.right + 1) / 2.0 - TabletImage::width / 2.0;
+        movedLeft += offsetX < -3;
+        movedRight += offsetX > 3;
+
+        plainest = std::max(plainest, inkPerHeight(drawPenPathAs(Rendering::Wide, one, 1, random)));
+    }
+    EXPECT_GE(lowest, 80 - 4);
+    EXPECT_LE(highest, TabletImage::height);
+    EXPECT_GT(highest - lowest, 50);
+    EXPECT_GT(movedLeft, 3);
+    EXPECT_GT(movedRight, 3);
+
+    for (Rendering rendering : {Rendering::WideStyled, Rendering::FullStyled}) {
+        int styledOnes = 0;
+        for (int i = 0; i < 40; ++i)
+            styledOnes += inkPerHeight(drawPenPathAs(rendering, one, 1, random)) > plainest;
+        EXPECT_GT(styledOnes, 15) << renderingName(rendering);
+        EXPECT_LT(styledOnes, 40) << renderingName(rendering);
+    }
+}
+
+// The band the tablet checks, as the trainer draws in it: every drawing
+// inside, the corners at its edge.
+TEST(Rendering, band_drawsInsideTheBand_andCornerAtItsEdge)
+{
+    const PenPath path = penPathOf(penL());
+    SeededRandom random(10);
+    int largestX = 0, largestY = 0, lowest = 1000, highest = 0;
+    for (int i = 0; i < 60; ++i) {
+        const TabletImage tablet = drawPenPathAs(Rendering::Band, path, 4, random);
+        const InkBounds ink = inkBoundsOf(tablet);
+        const int height = ink.bottom - ink.top + 1;
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+        const double offsetX = ink.centreX() - TabletWidth / 2.0;
+        const double offsetY = ink.centreY() - TabletHeight / 2.0;
+        EXPECT_LE(std::fabs(offsetX), BandMaxOffsetX + 1.0);
+        EXPECT_LE(std::fabs(offsetY), BandMaxOffsetY + 1.0);
+        largestX = std::max(largestX, int(std::lround(std::fabs(offsetX))));
+        largestY = std::max(largestY, int(std::lround(std::fabs(offsetY))));
+
+        const InkBounds corner = inkBoundsOf(drawPenPathAs(Rendering::BandCorner, path, 4, random));
+        EXPECT_NEAR(corner.bottom - corner.top + 1, BandMinInkHeight + 2.5, 3.5);
+        EXPECT_NEAR(std::fabs(corner.centreX() - TabletWidth / 2.0), BandMaxOffsetX, 1.0);
+        EXPECT_NEAR(std::fabs(corner.centreY() - TabletHeight / 2.0), BandMaxOffsetY, 1.0);
+    }
+    EXPECT_GE(lowest, BandMinInkHeight - 1);
+    EXPECT_LE(highest, BandMaxInkHeight);
+    EXPECT_GT(highest - lowest, (BandMaxInkHeight - BandMinInkHeight) / 2);
+    EXPECT_GE(largestX, BandMaxOffsetX - 1);
+    EXPECT_GE(largestY, BandMaxOffsetY - 1);
+}
+
+TEST(Rendering, moved_keepsTheInkAndLosesWhatLeavesTheTablet)
+{
+    TabletImage tablet;
+    drawPenLine(tablet, 20, 30, 20, 60);
+    const InkBounds ink = inkBoundsOf(tablet);
+    EXPECT_EQ(ink.left, 12);
+    EXPECT_EQ(ink.right, 27);
+    EXPECT_TRUE(fitsMoved(ink, -12, 0));
+    EXPECT_FALSE(fitsMoved(ink, -13, 0));
+    EXPECT_FALSE(fitsMoved(ink, 0, TabletHeight - ink.bottom));
+
+    const InkBounds right = inkBoundsOf(moved(tablet, 5, -7));
+    EXPECT_EQ(right.left, ink.left + 5);
+    EXPECT_EQ(right.top, ink.top - 7);
+    EXPECT_EQ(right.bottom, ink.bottom - 7);
+    // Half of the line moved past the left edge is gone; what is left stays.
+    const InkBounds cut = inkBoundsOf(moved(tablet, -20, 0));
+    EXPECT_EQ(cut.left, 0);
+    EXPECT_EQ(cut.right, 7);
+    EXPECT_TRUE(inkBoundsOf(TabletImage{}).empty());
 }
