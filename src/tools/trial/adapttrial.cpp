@@ -145,6 +145,7 @@ struct TrialRow {
     std::size_t taught = 0, answered = 0;
     double before = 0.0, after = 0.0;
     double picturesAfter = -1.0;
+    double moved = 0.0; // knownChange of the adapted weights (0 without known inputs)
 };
 
 // Teaches the first perDigit drawings of each digit, answers the others.
@@ -161,6 +162,8 @@ TrialRow teachWriter(const NeuronBank& shipped, const SampleSet& set, const Tria
     row.answered = others.size();
     row.before = double(countRight(bank, others)) / double(others.size());
     adaptNeurons(bank, taught, settings.fit.options);
+    if (settings.fit.options.known != nullptr)
+        row.moved = knownChange(shipped, bank, *settings.fit.options.known);
     row.after = double(countRight(bank, others)) / double(others.size());
     if (pictures.size() > 0)
         row.picturesAfter = evaluate(bank, pictures).accuracy();
@@ -171,10 +174,10 @@ TrialRow teachWriter(const NeuronBank& shipped, const SampleSet& set, const Tria
 std::string rowLine(int writer, int hand, const char* place, const TrialRow& row)
 {
     const std::string picturesAfter = row.picturesAfter >= 0.0 ? percent(row.picturesAfter) : "-";
-    char line[160];
-    std::snprintf(line, sizeof line, "%6d  %4s  %-9s  %6zu  %8zu  %-8s  %-8s  %s\n", writer,
+    char line[200];
+    std::snprintf(line, sizeof line, "%6d  %4s  %-9s  %6zu  %8zu  %-8s  %-8s  %-14s  %.3f\n", writer,
                   hand > 0 ? std::to_string(hand).c_str() : "-", place, row.taught, row.answered,
-                  percent(row.before).c_str(), percent(row.after).c_str(), picturesAfter.c_str());
+                  percent(row.before).c_str(), percent(row.after).c_str(), picturesAfter.c_str(), row.moved);
     return line;
 }
 
@@ -237,7 +240,7 @@ int runAdaptTrial(const QStringList& arguments)
         const NeuronBank shipped = WeightFolder(settings.weights).load(WeightFolder::Missing::Refused).bank;
         const PenDigitSet writers = readHeldOutWriters(parser, settings);
         const Pictures pictures = readPictures(parser, settings, shipped);
-        printOut("\nwriter  hand  place      taught  answered  before    after     pictures after\n");
+        printOut("\nwriter  hand  place      taught  answered  before    after     pictures after  known moved\n");
         std::vector<std::pair<std::string, TrialSummary>> places;
         TrialSummary all;
         for (HandPlace place : settings.places) {
