@@ -42,6 +42,9 @@ Options:
                      the weights adapt to your handwriting (the previous
                      ones are kept in backup/)
   --restore-weights  put back the weights from before the last teaching
+  --outputs          show the neurons' outputs beside the tablet, each with
+                     a bar from -1 to +1, and New Net (F9 in the window
+                     shows or hides them, and is remembered)
   -h, --help         show this help and exit
   --version          show the version and exit
 Other arguments go to the recogniser's window as they are.
@@ -66,6 +69,9 @@ case ${1:-} in
     ;;
   --restore-weights)
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
+    ;;
+  --outputs)
+    # The recogniser's own option: it goes on to it as it is.
     ;;
   -h | --help)
     usage

@@ -4,12 +4,13 @@
 #include "desktopidentity.h"
 #include "folderlock.h"
 #include "infooptions.h"
+#include "settings.h"
 #include "uMain.h"
 
 namespace {
 
 const char usage[] =
-    "Usage: Ormiquent [Qt options]\n"
+    "Usage: Ormiquent [--outputs] [Qt options]\n"
     "The recogniser's window: draw a digit with the left mouse button (the right\n"
     "one erases), press Response, and the recognised digit is appended to the\n"
     "answer line. The ten neurons' weights are read from 0.hlt ... 9.hlt in the\n"
@@ -18,6 +19,8 @@ const char usage[] =
     "Installed, it is started by the launcher \"ormiquent\", which gives each user\n"
     "a working folder of their own with the default weights in it.\n"
     "\n"
+    "  --outputs   show the neurons' outputs beside the tablet this time (F9 in\n"
+    "              the window shows or hides them, and is remembered)\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n";
 
@@ -33,7 +36,11 @@ int main(int argc, char* argv[])
     // folder meanwhile would be undone by that save. A teaching that is
     // replacing them right now is waited for, so Form1 loads the new ones.
     FolderLock running(".", FolderLock::Kind::Shared, true);
+    Settings settings;  // what the user left on last time; outlives Form1
     TForm1 Form1;  // FormCreate runs here, before the window is shown
+    Form1.rememberIn(&settings);
+    if (app.arguments().contains(QStringLiteral("--outputs")))
+        Form1.setOutputsShown(true);
     QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     Form1.show();

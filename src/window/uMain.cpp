@@ -4,36 +4,25 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
-#include <QStyledItemDelegate>
 
 #include "decimalseparator.h"
 #include "errors.h"
 #include "handlerguard.h"
 #include "imagesamples.h"
 #include "numberformat.h"
+#include "outputbars.h"
+#include "settings.h"
 #include "tabletgeometry.h"
 #include "weightfolder.h"
 
 std::unique_ptr<NeuronBank> Bank;
 const TNeyrons Neyrons;
-
-namespace {
-
-// ListBox1's lines are 13 pixels high, as in the layout.
-class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
-    }
-};
-
-} // namespace
 
 TForm1::TForm1(MessageBoxes* boxes, QWidget* parent)
     : QWidget(parent), boxes_(boxes)
@@ -51,7 +40,10 @@ TForm1::TForm1(MessageBoxes* boxes, QWidget* parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(MustBeOne1);
     PopupMenu1->addAction(MustBeNotOne1);
-    ListBox1->setItemDelegate(new FixedHeightDelegate(ListBox1));
+    ListBox1->setItemDelegate(new OutputBars(ListBox1));
+    // Return presses it from anywhere but the answer line: drawn as the
+    // default button, it says so.
+    Button2->setDefault(true);
 
     connect(Image1, &Tablet::mouseDown, this, &TForm1::Image1MouseDown);
     connect(Image1, &Tablet::mouseMove, this, &TForm1::Image1MouseMove);
@@ -62,6 +54,7 @@ TForm1::TForm1(MessageBoxes* boxes, QWidget* parent)
     connect(MustBeOne1, &QAction::triggered, this, &TForm1::MustBeOne1Click);
     connect(MustBeNotOne1, &QAction::triggered, this, &TForm1::MustBeNotOne1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, &TForm1::showPopupMenu);
+    connect(Edit1, &QWidget::customContextMenuRequested, this, &TForm1::showAnswerLineMenu);
 
     // Centred on the screen when first shown.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -145,8 +138,13 @@ void TForm1::Button2Click()
         ListBox1->clear();
         SampleImage();
         const int digit = Bank->respond(Samples, [this](int n, double output) {
-            ListBox1->addItem(QString::fromStdString(outputLine(n, output, decimalSeparator_)));
+            auto* line = new QListWidgetItem(
+                QString::fromStdString(outputLine(n, output, decimalSeparator_)));
+            setOutputOf(*line, output);
+            ListBox1->addItem(line);
         });
+        if (digit >= 0)
+            markWinner(*ListBox1->item(digit));
         Edit1->setText(Edit1->text() + QString::number(digit));
     });
 }
@@ -170,9 +168,17 @@ void TForm1::MustBeNotOne1Click()
     guarded([&] { train(-1); });
 }
 
+int TForm1::selectedLine() const
+{
+    // The selected line, not the current one: the list makes its first line
+    // current, unselected, when it gets the focus by the keyboard.
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
 void TForm1::train(std::int32_t target)
 {
-    const int n = ListBox1->currentRow();
+    const int n = selectedLine();
     // No line selected: there is no neuron to train.
     if (n < 0 || n >= NeuronCount)
         return;
@@ -214,7 +220,98 @@ void TForm1::closeEvent(QCloseEvent* event)
         emit closed();
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        openContextMenuByKey();
+        return;
+    }
+    // Other keys with Shift, Ctrl or Alt are the controls' own; the
+    // keypad's Enter counts as Return.
+    if (modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The answer line is being edited: Return there answers nothing.
+        if (focusWidget() == Edit1)
+            break;
+        Button2->click();
+        return;
+    case Qt::Key_Escape:
+        Button1->click();
+        return;
+    case Qt::Key_F9:
+        guarded([this] {
+            setOutputsShown(!outputsShown());
+            if (settings_)
+                settings_->setOutputsShown(outputsShown());
+        });
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::openContextMenuByKey()
+{
+    // Qt on X11 turns neither key into a context menu: the control with the
+    // focus gets one where its current line or its text cursor is, as a
+    // right click there would.
+    QWidget* focus = focusWidget();
+    if (!focus || focus->contextMenuPolicy() == Qt::NoContextMenu)
+        return;
+    const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QCoreApplication::sendEvent(focus, &menu);
+}
+
+bool TForm1::outputsShown() const
+{
+    return !ListBox1->isHidden();
+}
+
+void TForm1::setOutputsShown(bool shown)
+{
+    ListBox1->setVisible(shown);
+    Button3->setVisible(shown);
+}
+
+void TForm1::rememberIn(Settings* settings)
+{
+    settings_ = settings;
+    if (settings_ && settings_->outputsShown())
+        setOutputsShown(true);
+}
+
 void TForm1::showPopupMenu(const QPoint& position)
 {
+    // The items train the selected line's neuron; with none there is
+    // nothing to train.
+    const bool trainable = selectedLine() >= 0;
+    MustBeOne1->setEnabled(trainable);
+    MustBeNotOne1->setEnabled(trainable);
     PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(position));
+}
+
+void TForm1::showAnswerLineMenu(const QPoint& position)
+{
+    QMenu* menu = Edit1->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    QAction* clear = menu->addAction(QStringLiteral("Clear the answers"));
+    clear->setEnabled(!Edit1->text().isEmpty());
+    connect(clear, &QAction::triggered, this, &TForm1::clearAnswers);
+    menu->popup(Edit1->mapToGlobal(position));
+}
+
+void TForm1::clearAnswers()
+{
+    // clear(), not setText(): the line's undo keeps what it held.
+    guarded([this] { Edit1->clear(); });
 }

@@ -18,6 +18,7 @@
 #include "ui_uMain.h"
 
 class QMenu;
+class Settings;
 class TForm1;
 
 // The open window's bank: neuron n answers for digit n and keeps its weights
@@ -79,6 +80,19 @@ public:
     // Samples from the tablet's bitmap, by the model's SampleGrid.
     void SampleImage();
 
+    // The outputs view: ListBox1 with a bar beside each output line, and
+    // Button3, where the layout puts them. Off at creation, as the layout
+    // has them; the window keeps its size either way. F9 toggles it.
+    bool outputsShown() const;
+    void setOutputsShown(bool shown);
+    // Keeps the outputs view in settings (not owned; nullptr: nowhere):
+    // shown now if it was left on, and every toggle by its key stored.
+    void rememberIn(Settings* settings);
+
+    // The answer line's menu item that empties it; the line's undo brings
+    // the answers back.
+    void clearAnswers();
+
     // The decimal separator of the output lines (UTF-8), from locale().
     const std::string& decimalSeparator() const { return decimalSeparator_; }
     // The most repetitions one training command runs before it gives up.
@@ -91,6 +105,11 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Return presses Response unless the answer line has the focus,
+    // Escape clears the tablet, F9 toggles the outputs view, the Menu key
+    // and Shift+F10 open the focused control's context menu. They come
+    // here when the control with the focus leaves them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     template <class Body>
@@ -98,9 +117,13 @@ private:
     void train(std::int32_t target);
     void readDecimalSeparator();
     void showPopupMenu(const QPoint& position);
+    void showAnswerLineMenu(const QPoint& position);
+    void openContextMenuByKey();
+    int selectedLine() const;
 
     std::unique_ptr<MessageBoxes> ownBoxes_;
     MessageBoxes* boxes_ = nullptr;
     std::string decimalSeparator_ = ".";
     std::int64_t trainingBound_ = DefaultTrainingBound;
+    Settings* settings_ = nullptr;
 };

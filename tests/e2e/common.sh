@@ -21,7 +21,9 @@ run_under_xvfb() {
   local work status=0
   work=$(mktemp -d)
   mkdir -m 700 "$work/runtime" "$work/run"
-  export E2E_INNER=1 E2E_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+  # Settings of its own: the user's could show the outputs view.
+  export E2E_INNER=1 E2E_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+    XDG_CONFIG_HOME="$work/config"
   unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$script" "$@" || status=$?
   rm -rf "$work"

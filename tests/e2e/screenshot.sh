@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: the real Ormiquent under Xvfb, a "0" drawn on
 # the tablet, Response pressed once; or, with "blank", the window as it opens,
-# the guide on the tablet. With openbox installed the picture has the window's
-# frame and caption; without it, the client area alone.
+# the guide on the tablet; or, with "outputs", the outputs view on the
+# default weights after Response on a drawn "4". With openbox installed the
+# picture has the window's frame and caption; without it, the client area
+# alone.
 #
-# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank]
+# Usage: screenshot.sh PATH/TO/Ormiquent OUTPUT.png [blank|outputs]
 set -euo pipefail
 
 program=$(realpath "$1")
 output=$(realpath -m "$2")
 mode=${3:-drawn}
-. "$(dirname "$(realpath "$0")")/common.sh"
+here=$(dirname "$(realpath "$0")")
+. "$here/common.sh"
 
 if [ "${SHOT_INNER:-}" != 1 ]; then
   work=$(mktemp -d)
@@ -22,11 +25,18 @@ if [ "${SHOT_INNER:-}" != 1 ]; then
 fi
 
 cd "$SHOT_WORK/run"
+# Settings of its own: the user's would decide whether the outputs show.
+export XDG_CONFIG_HOME="$SHOT_WORK/config"
+options=()
+if [ "$mode" = outputs ]; then
+  cp "$here"/../../data/weights/?.hlt .
+  options=(--outputs)
+fi
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   sleep 1
 fi
-"$program" >/dev/null 2>&1 &
+"$program" "${options[@]}" >/dev/null 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ormiquent Vintreloq by Pelthorn$' | head -n 1)
@@ -37,11 +47,20 @@ X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
 tx=$((X + 2)); ty=$((Y + 15))
 
-if [ "$mode" != blank ]; then
-  draw_zero "$tx" "$ty"
-  xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
-fi
-xdotool mousemove --sync $((X + 300)) $((Y + 60))
+case $mode in
+  blank) ;;
+  outputs)
+    printf '70 20\n30 100\n95 100\n' | drag_along "$tx" "$ty"
+    printf '75 60\n75 145\n' | drag_along "$tx" "$ty"
+    xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+    ;;
+  *)
+    draw_zero "$tx" "$ty"
+    xdotool mousemove --sync $((X + 167)) $((Y + 131)) click 1
+    ;;
+esac
+# Away from the window, where no tooltip comes up.
+xdotool mousemove --sync $((X + 500)) $((Y + 60))
 sleep 0.5
 
 L=0 R=0 T=0 B=0

@@ -162,6 +162,11 @@ launch HOME="$home" -- --restore-weights
 expect_ran_in "$home/.local/share/ormiquent" --restore-weights
 [ -f "$RECORD.who" ] || fail "the recogniser ran, not the teach program"
 
+case_name="--outputs goes to the recogniser as it is"
+launch HOME="$home" -- --outputs
+expect_ran_in "$home/.local/share/ormiquent" --outputs
+[ ! -f "$RECORD.who" ] || fail "the teach program ran"
+
 case_name="other arguments still go to the recogniser"
 launch HOME="$home" -- x --teach
 expect_ran_in "$home/.local/share/ormiquent" x --teach
@@ -175,7 +180,7 @@ for option in --help -h --version; do
   [ ! -e "$root/home ten" ] || fail "$option: the working folder was made"
 done
 help=$(env -i PATH=/usr/bin:/bin HOME="$root/home ten" "$prefix/bin/ormiquent" --help)
-for option in --teach --restore-weights --help --version; do
+for option in --teach --restore-weights --outputs --help --version; do
   grep -q -- "^  $option\|, $option" <<<"$help" || fail "--help does not list $option"
 done
 version=$(env -i PATH=/usr/bin:/bin "$prefix/bin/ormiquent" --version)

@@ -1,9 +1,12 @@
 // What a screen reader learns about the window: every control a user can see
-// has a name and a description, read through Qt's accessibility interfaces.
+// has a name and a description, read through Qt's accessibility interfaces;
+// and what a mouse user learns from the tooltips.
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 
 #include "testsupport.h"
@@ -16,9 +19,12 @@ private slots:
 
     void control_roleNameAndDescription_data();
     void control_roleNameAndDescription();
-    void everyVisibleControl_isNamedAndDescribed();
+    void everyVisibleControl_isNamedDescribedAndExplained_data();
+    void everyVisibleControl_isNamedDescribedAndExplained();
     void tablet_saysTheMouseDrawsOnIt();
     void answerLine_readsTheAnswers();
+    void tooltips_sayWhatToDoAndWhichKey_data();
+    void tooltips_sayWhatToDoAndWhichKey();
 
 private:
     std::unique_ptr<WorkingDirectory> dir_;
@@ -58,31 +64,45 @@ void AccessibilityTest::control_roleNameAndDescription()
         QCOMPARE(face->text(QAccessible::Name), button->text());
 }
 
-// A control added later without a name would be announced as nothing.
-void AccessibilityTest::everyVisibleControl_isNamedAndDescribed()
+void AccessibilityTest::everyVisibleControl_isNamedDescribedAndExplained_data()
 {
+    QTest::addColumn<bool>("outputsShown");
+    QTest::addColumn<int>("controls");
+    QTest::newRow("as it opens") << false << 5;
+    QTest::newRow("with the outputs view") << true << 7;
+}
+
+// A control added later without a name would be announced as nothing, and
+// one without a tooltip would leave a mouse user guessing.
+void AccessibilityTest::everyVisibleControl_isNamedDescribedAndExplained()
+{
+    QFETCH(bool, outputsShown);
+    QFETCH(int, controls);
     FakeBoxes boxes;
     TForm1 form(&boxes);
+    form.setOutputsShown(outputsShown);
     QVERIFY(showAndWait(form));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
     QVERIFY(window);
     QVERIFY(!window->text(QAccessible::Name).isEmpty());
+    QVERIFY(!form.toolTip().isEmpty());
 
-    int controls = 0;
+    int seen = 0;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget)
-                             || qobject_cast<QLineEdit*>(widget)
-                             || qobject_cast<Tablet*>(widget);
+                             || qobject_cast<QLineEdit*>(widget) || qobject_cast<Tablet*>(widget)
+                             || qobject_cast<QListWidget*>(widget) || qobject_cast<QGroupBox*>(widget);
         if (!control || !widget->isVisible())
             continue;
-        ++controls;
+        ++seen;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(face);
         QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
         QVERIFY2(!face->text(QAccessible::Description).isEmpty(),
                  qPrintable(widget->objectName()));
+        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
     }
-    QCOMPARE(controls, 4);
+    QCOMPARE(seen, controls);
 }
 
 void AccessibilityTest::tablet_saysTheMouseDrawsOnIt()
@@ -109,6 +129,35 @@ void AccessibilityTest::answerLine_readsTheAnswers()
     QVERIFY(face);
     QCOMPARE(face->text(QAccessible::Value), QStringLiteral("00"));
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Answer line"));
+}
+
+void AccessibilityTest::tooltips_sayWhatToDoAndWhichKey_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("says");
+
+    // The tablet's sentence comes first; more may follow it.
+    QTest::newRow("tablet")      << "Image1"    << "Draw a digit with the left button; the right button erases.";
+    QTest::newRow("frame")       << "GroupBox1" << "drawing tablet";
+    QTest::newRow("Response")    << "Button2"   << "(Return)";
+    QTest::newRow("Clear")       << "Button1"   << "(Escape)";
+    QTest::newRow("answer line") << "Edit1"     << "clear the answers";
+    QTest::newRow("outputs")     << "ListBox1"  << "F9";
+    QTest::newRow("window")      << "Form1"     << "F9";
+}
+
+void AccessibilityTest::tooltips_sayWhatToDoAndWhichKey()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, says);
+    FakeBoxes boxes;
+    TForm1 form(&boxes);
+    auto* widget = control == form.objectName() ? &form : form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    const QString tip = widget->toolTip();
+    QVERIFY2(control == "Image1" ? tip.startsWith(says) : tip.contains(says), qPrintable(tip));
+    // The frame's caption stays as it is; the tooltip says what it means.
+    QCOMPARE(form.GroupBox1->title(), QStringLiteral("Планшет"));
 }
 
 QTEST_MAIN(AccessibilityTest)
