@@ -50,7 +50,7 @@ double knownChange(const NeuronBank& from, const NeuronBank& to, const KnownInpu
 // pull 10 alone.
 constexpr double keepWithKnownInputs = 11.0;
 constexpr double pullWithKnownInputs = 1.0;
-constexpr double guardWithKnownInputs = 0.10;
+constexpr double guardWithKnownInputs = 0.07;
 AdaptOptions adaptOptionsFor(const KnownInputs* known);
 
 // Fits the weights of the ten neurons in place, starting from and pulled

@@ -114,6 +114,8 @@ TEST_F(AdaptTrial, isAProgramOfItsOwn_notATrainerCommand)
          "ormiquent-adapt-trial: --hand is guide or own\nTry \"ormiquent-adapt-trial --help\".\n"},
         {ORMIQUENT_ADAPT_TRIAL, {"--pen", path("pen.tra"), "--hand", "own", "--places", "small,corner"}, 2,
          "ormiquent-adapt-trial: --places lists guide, small, large, offcentre or anywhere\n"},
+        {ORMIQUENT_ADAPT_TRIAL, {"--pen", path("pen.tra"), "--guard", "-0.1"}, 2,
+         "ormiquent-adapt-trial: --guard wants a number of 0 or more\n"},
         {ORMIQUENT_ADAPT_TRIAL, {"--weights", path("weights")}, 2,
          "ormiquent-adapt-trial: give --pen, the pen digits whose held-out writers to teach\n"},
         {ORMIQUENT_TRAINER, {"adapt-trial", "--pen", path("pen.tra")}, 2,
