@@ -1,8 +1,6 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "bandsweep.h"
 #include "commandline.h"
@@ -16,7 +14,8 @@ namespace {
 
 // What evaluate was asked: which set, and how it reaches the tablet.
 struct EvaluateSettings {
-    bool pen = false; // the pen digits' held-out writers, else labelled pictures
+    bool pen = false;   // the pen digits' held-out writers, else labelled pictures
+    bool sweep = false; // at sizes and places of the sweep's own instead of the recipe's
     RenderRecipe recipe;
 };
 
@@ -32,7 +31,56 @@ EvaluateSettings evaluateSettings(const QCommandLineParser& parser)
     // Drawings saved from the tablet are measured as the window reads
     // them; redrawn, they would score what the window never sees.
     settings.recipe.tabletSizedAsTheyAre = !settings.pen && !parser.isSet("render");
+    settings.sweep = parser.isSet("sweep");
+    if (settings.sweep && (parser.isSet("render") || parser.isSet("plot")))
+        throw UsageError("--sweep draws at sizes and places of its own: leave out --render and --plot");
     return settings;
+}
+
+// Each rendering of the list drawn as if it were alone, from the same seed,
+// so that a rendering's figure in a list is the figure it has alone.
+template <typename Digits>
+std::vector<SampleSet> drawnAlone(const Digits& digits, const RenderRecipe& recipe)
+{
+    std::vector<SampleSet> sets;
+    for (Rendering rendering : recipe.renderings) {
+        RenderRecipe alone = recipe;
+        alone.renderings = {rendering};
+        sets.push_back(buildSampleSet(digits, alone));
+    }
+    return sets;
+}
+
+// The held-out digits' strokes with their labels, for the sweep to draw.
+struct LabelledPaths {
+    std::vector<PenPath> paths;
+    std::vector<int> labels;
+    std::string description;
+};
+
+LabelledPaths heldOutPaths(const QCommandLineParser& parser, bool pen)
+{
+    LabelledPaths result;
+    auto take = [&](const auto& selection) {
+        for (const auto& digit : selection.digits) {
+            result.paths.push_back(penPathOf(digit));
+            result.labels.push_back(digit.label);
+        }
+        result.description = describeSelection(selection);
+    };
+    if (pen)
+        take(selectPenDigits(parser, SetPart::HeldOut));
+    else
+        take(selectDigits(parser, SetPart::HeldOut));
+    return result;
+}
+
+int sweep(const QCommandLineParser& parser, const EvaluateSettings& settings, NeuronBank& bank)
+{
+    const LabelledPaths held = heldOutPaths(parser, settings.pen);
+    printOut(held.description + ", drawn upright at each size and place\n\n");
+    printOut(sweepTables(sweepBands(bank, held.paths, held.labels, settings.recipe.seed)));
+    return ExitDone;
 }
 
 // How the set reached the tablet, for the line that names it: asTheyAre of
@@ -49,42 +97,6 @@ std::string drawnAs(const QCommandLineParser& parser, const EvaluateSettings& se
         return ", 120 x 160, " + asTheWindow;
     return ", drawn as " + rendering.toStdString() + "; the " + std::to_string(asTheyAre) + " of 120 x 160 " +
            asTheWindow;
-}
-
-// The digits' strokes with their labels, for drawing at sizes and places of the sweep's own.
-void pathsOf(const QCommandLineParser& parser, std::vector<PenPath>& paths, std::vector<int>& labels,
-             std::string& description)
-{
-    if (usesPenDigits(parser)) {
-        const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
-        for (const PenDigit& digit : selection.digits) {
-            paths.push_back(penPathOf(digit));
-            labels.push_back(digit.label);
-        }
-        description = describeSelection(selection);
-    } else {
-        const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
-        for (const DigitImage& image : selection.digits) {
-            paths.push_back(penPathOf(image));
-            labels.push_back(image.label);
-        }
-        description = describeSelection(selection);
-    }
-}
-
-int sweep(const QCommandLineParser& parser, NeuronBank& bank)
-{
-    if (parser.isSet("render") || parser.isSet("plot"))
-        throw UsageError("--sweep draws at sizes and places of its own: leave out --render and --plot");
-    std::vector<PenPath> paths;
-    std::vector<int> labels;
-    std::string description;
-    pathsOf(parser, paths, labels, description);
-    // A different stream of sizes from training's, even with the same seed number.
-    const std::uint64_t seed = ~std::uint64_t(integerOption(parser, "seed", 0, std::numeric_limits<std::int64_t>::max()));
-    printOut(description + ", drawn upright at each size and place\n\n");
-    printOut(sweepTables(sweepBands(bank, paths, labels, seed)));
-    return ExitDone;
 }
 
 } // namespace
@@ -111,27 +123,18 @@ int runEvaluate(const QStringList& arguments)
         const RenderRecipe& recipe = settings.recipe;
         NeuronBank bank =
             WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
-        if (parser.isSet("sweep"))
-            return sweep(parser, bank);
-        // Each rendering of the list is drawn as if it were alone, from the
-        // same seed, so a band's figure in a list is the figure it has alone.
+        if (settings.sweep)
+            return sweep(parser, settings, bank);
         std::vector<SampleSet> sets;
-        auto drawnAlone = [&](const auto& digits) {
-            for (Rendering rendering : recipe.renderings) {
-                RenderRecipe alone = recipe;
-                alone.renderings = {rendering};
-                sets.push_back(buildSampleSet(digits, alone));
-            }
-        };
         std::string description;
         long asTheyAre = 0;
         if (settings.pen) {
             const PenSelection selection = selectPenDigits(parser, SetPart::HeldOut);
-            drawnAlone(selection.digits);
+            sets = drawnAlone(selection.digits, recipe);
             description = describeSelection(selection);
         } else {
             const SetSelection selection = selectDigits(parser, SetPart::HeldOut);
-            drawnAlone(selection.digits);
+            sets = drawnAlone(selection.digits, recipe);
             description = describeSelection(selection);
             if (recipe.tabletSizedAsTheyAre)
                 asTheyAre = std::count_if(selection.digits.begin(), selection.digits.end(), isTabletSized);

@@ -24,12 +24,6 @@ TSamples sampleTablet(const TabletImage& tablet)
     return SampleGrid(BgrView{bgr.data(), TabletImage::width, TabletImage::height, bytesPerLine});
 }
 
-TSamples sampleBitmap(const QImage& image)
-{
-    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
-    return SampleGrid(BgrView{bgr.constBits(), bgr.width(), bgr.height(), bgr.bytesPerLine()});
-}
-
 InkBounds inkBoundsOf(const TabletImage& tablet)
 {
     InkBounds bounds;
