@@ -4,17 +4,23 @@
 # user needs a folder of their own, and a new one starts from the default
 # weights rather than from untrained neurons.
 #
-# The working folder is $ORMIQUENT_HOME if set, else $XDG_DATA_HOME/ormiquent,
-# else ~/.local/share/ormiquent. When it holds none of the ten files, the
-# default weights are copied into it; a folder with any of them is left as it
-# is, so what the program saved is never replaced.
+# The working folder is $ORMIQUENT_HOME if set (a relative one is taken from
+# where the launcher starts), else $XDG_DATA_HOME/ormiquent, else
+# ~/.local/share/ormiquent. When it holds none of the ten files, the default
+# weights are copied into it as one change, as the program changes its
+# weights: each copied whole under a new name of its own, a record naming
+# them, then all given their names (a name already taken is never replaced).
+# A copy cut off part-way leaves the record, and the program's next start
+# finishes it. A folder with any of the ten is left as it is, so what the
+# program saved is never replaced.
 #
 # The build fills in the @-names (packaging/CMakeLists.txt): installed, the
 # launcher finds the window programs and the default weights relative to
 # itself. From a source tree, scripts/run.sh starts the build tree's copy and
 # points it at the build:
 #   ORMIQUENT_PROGRAM   the program to run (default: the installed Ormiquent)
-#   ORMIQUENT_WEIGHTS   the folder of default weights
+#   ORMIQUENT_WEIGHTS   the folder of default weights (passed on to the
+#                       programs, absolute)
 #   ORMIQUENT_TEACH     the teach program (default: the installed ormiquent-teach)
 #
 # The first argument may be one of the options in usage() below; any other
@@ -39,9 +45,14 @@ weights; a new folder starts from the trained default weights.
 
 Options:
   --teach            open the teach window: draw a few of each digit, and
-                     the weights adapt to your handwriting (the previous
-                     ones are kept in backup/)
-  --restore-weights  put back the weights from before the last teaching
+                     the weights adapt to your handwriting; the weights
+                     before your last teaching and those the program came
+                     with are kept in backup/ of the working folder
+  --restore-weights, --restore-weights=last
+                     put back the weights before your last teaching
+  --restore-weights=original
+                     put back the weights the program came with (those
+                     from before your first teaching)
   --outputs          show the neurons' outputs beside the tablet, each with
                      a bar from -1 to +1, and New Net (F9 in the window
                      shows or hides them, and is remembered)
@@ -62,12 +73,16 @@ here=$(dirname -- "$self")
 programs=$here/@ORMIQUENT_LAUNCHER_TO_PROGRAMS@
 program=${ORMIQUENT_PROGRAM:-$programs/Ormiquent}
 defaults=${ORMIQUENT_WEIGHTS:-$here/@ORMIQUENT_LAUNCHER_TO_WEIGHTS@}
+case $defaults in
+  /*) ;;
+  *) defaults=$(pwd)/$defaults ;;
+esac
 case ${1:-} in
   --teach)
     shift
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
     ;;
-  --restore-weights)
+  --restore-weights | --restore-weights=*)
     program=${ORMIQUENT_TEACH:-$programs/ormiquent-teach}
     ;;
   --outputs)
@@ -97,18 +112,71 @@ else
   esac
   workdir=$data/ormiquent
 fi
+# Absolute from here on: "cd -- -" would go to $OLDPWD, and a relative name
+# means the folder the launcher was started in.
+case $workdir in
+  /*) ;;
+  *) workdir=$(pwd)/$workdir || fail "cannot find the folder the launcher was started in" ;;
+esac
 
 [ -x "$program" ] || fail "the program $program is missing"
 mkdir -p -- "$workdir" || fail "cannot make the working folder $workdir"
 
+record=$workdir/.ormiquent-change
+
+# Present as the program counts them: any file of the name but a folder, a
+# link that leads nowhere included.
 has_weights() {
   for n in 0 1 2 3 4 5 6 7 8 9; do
-    [ -e "$workdir/$n.hlt" ] && return 0
+    if [ -e "$workdir/$n.hlt" ] || [ -L "$workdir/$n.hlt" ]; then
+      [ -d "$workdir/$n.hlt" ] || return 0
+    fi
   done
   return 1
 }
 
-if ! has_weights; then
+# A change the program records that was cut off: its next start finishes it.
+change_left() {
+  [ -e "$record" ] || [ -L "$record" ]
+}
+
+# Copies the defaults in as one change; the names of the new files (made by
+# mktemp, so nothing planted under a name is ever written through) in $staged.
+staged=
+copy_defaults() {
+  mode=$(printf '%o' $((0666 & ~$(umask))))
+  for n in 0 1 2 3 4 5 6 7 8 9; do
+    part=$(mktemp -- "$workdir/.$n.hlt.ormiquent-new-XXXXXX") || return 1
+    staged="$staged ${part##*/}"
+    cat -- "$defaults/$n.hlt" >"$part" && chmod -- "$mode" "$part" || return 1
+  done
+  # shellcheck disable=SC2086  # mktemp's names, without blanks
+  (cd -- "$workdir" && sync -- $staged) || return 1
+  written=$(mktemp -- "$workdir/.ormiquent-change.ormiquent-save-XXXXXX") || return 1
+  if ! {
+    printf 'ormiquent change 1\nwhat copy of the default weights\nstate committed\n'
+    for part in $staged; do
+      name=${part#.}
+      printf 'create\t%s\t%s\n' "$part" "${name%.ormiquent-new-*}"
+    done
+  } >"$written" || ! sync -- "$written" || ! mv -fT -- "$written" "$record"; then
+    rm -f -- "$written"
+    return 1
+  fi
+  sync -- "$workdir" || return 1
+  # Committed: from here on a cut leaves the record to the program.
+  for part in $staged; do
+    name=${part#.}
+    name=${name%.ormiquent-new-*}
+    ln -T -- "$workdir/$part" "$workdir/$name" 2>/dev/null \
+      || [ -e "$workdir/$name" ] || [ -L "$workdir/$name" ] \
+      || mv -T -- "$workdir/$part" "$workdir/$name" || return 2
+    rm -f -- "$workdir/$part" || return 2
+  done
+  sync -- "$workdir" && rm -f -- "$record" && sync -- "$workdir" || return 2
+}
+
+if ! has_weights && ! change_left; then
   missing=
   for n in 0 1 2 3 4 5 6 7 8 9; do
     [ -f "$defaults/$n.hlt" ] || missing="$missing $n.hlt"
@@ -117,19 +185,29 @@ if ! has_weights; then
     echo "ormiquent: no default weights in $defaults (missing:$missing);" \
          "the recogniser starts untrained" >&2
   else
-    # The files take their names only once all ten are copied whole: a copy
-    # cut short must not count as the user's weights on the next start.
-    for n in 0 1 2 3 4 5 6 7 8 9; do
-      cat -- "$defaults/$n.hlt" >"$workdir/.$n.hlt.part" || {
-        rm -f -- "$workdir"/.?.hlt.part 2>/dev/null || :
+    # Every change of the weights holds the folder's lock, a program that
+    # runs there holds it shared: wait a little for a change, never for ever.
+    exec 9<"$workdir" || fail "cannot open the working folder $workdir"
+    if command -v flock >/dev/null && ! flock -x -w 5 9; then
+      echo "ormiquent: the folder $workdir is in use by another program;" \
+           "the default weights were not copied" >&2
+    elif ! has_weights && ! change_left; then
+      status=0
+      copy_defaults || status=$?
+      if [ "$status" = 1 ]; then
+        for part in $staged; do rm -f -- "$workdir/$part"; done
         fail "cannot copy the default weights into $workdir"
-      }
-    done
-    for n in 0 1 2 3 4 5 6 7 8 9; do
-      mv -f -- "$workdir/.$n.hlt.part" "$workdir/$n.hlt"
-    done
+      elif [ "$status" != 0 ]; then
+        echo "ormiquent: the default weights were not all put in place in $workdir;" \
+             "the program finishes that as it starts" >&2
+      fi
+    fi
+    exec 9<&-
   fi
 fi
 
 cd -- "$workdir" || fail "cannot enter the working folder $workdir"
+# The teach program tells the weights the program came with from the
+# folder's own by them.
+export ORMIQUENT_WEIGHTS="$defaults"
 exec "$program" "$@"

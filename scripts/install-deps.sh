@@ -37,6 +37,8 @@ case "${1:-}" in
       desktop-file-utils appstream
       # the package's own checks
       lintian
+      # killing and failing the weights' changes at each system call
+      strace
       # fetching the MNIST digits for the retraining test
       curl ca-certificates
     )

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 configure_preset release >/dev/null
 case ${1:-} in
-  --teach | --restore-weights) build_preset release ormiquent-teach ;;
+  --teach | --restore-weights | --restore-weights=*) build_preset release ormiquent-teach ;;
   -h | --help | --version) ;;
   *) build_preset release Ormiquent ;;
 esac

@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include "desktopidentity.h"
-#include "folderlock.h"
 #include "infooptions.h"
 #include "settings.h"
 #include "uMain.h"
@@ -32,12 +31,10 @@ int main(int argc, char* argv[])
         return *status;
     QApplication app(argc, argv);
     setDesktopIdentity();
-    // Held until Form1 has saved the weights at exit: teaching them in this
-    // folder meanwhile would be undone by that save. A teaching that is
-    // replacing them right now is waited for, so Form1 loads the new ones.
-    FolderLock running(".", FolderLock::Kind::Shared, true);
     Settings settings;  // what the user left on last time; outlives Form1
-    TForm1 Form1;  // FormCreate runs here, before the window is shown
+    // FormCreate runs here, before the window is shown; it holds the folder
+    // until FormDestroy has saved the weights.
+    TForm1 Form1;
     Form1.rememberIn(&settings);
     if (app.arguments().contains(QStringLiteral("--outputs")))
         Form1.setOutputsShown(true);

@@ -1,5 +1,6 @@
 #include "fileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,10 +8,9 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fcntl.h>
-#include <map>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "errors.h"
@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* NotRegularFile = "Not a regular file";
 constexpr const char* DanglingLink = "Symbolic link to a missing file";
+constexpr const char* BusyReading = "Another program is writing the file; try again when it has finished";
+constexpr const char* BusyWriting = "Another program is reading the file; try again when it has finished";
+constexpr const char* TemporaryMark = ".ormiquent-";
 
 // A save takes far less than this from creating its temporary file to
 // locking it; an unlocked leftover this old belongs to no running save.
@@ -60,19 +63,11 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-int lockWaiting(int fd, int operation)
-{
-    int result;
-    do
-        result = ::flock(fd, operation);
-    while (result != 0 && errno == EINTR);
-    return result;
-}
-
 // Opens name for reading and, if it is a regular file, locks it with
 // operation; st describes what was opened. Returns -1 with errno set if it
-// cannot be opened. O_NONBLOCK: a fifo must not keep us waiting for a writer
-// (for a regular file it changes nothing).
+// cannot be opened, and with errno EWOULDBLOCK if another process kept the
+// file locked for LockPatience. O_NONBLOCK: a fifo must not keep us waiting
+// for a writer (for a regular file it changes nothing).
 int openLocked(const std::string& name, int operation, struct stat& st)
 {
     for (int reopenings = 0;; ++reopenings) {
@@ -85,10 +80,18 @@ int openLocked(const std::string& name, int operation, struct stat& st)
             errno = err;
             return -1;
         }
-        // A file system without locks (some network ones) must not stop
-        // loading and saving: go on unlocked.
-        if (!S_ISREG(st.st_mode) || lockWaiting(fd, operation) != 0)
+        if (!S_ISREG(st.st_mode))
             return fd;
+        if (!lockWithPatience(fd, operation, LockPatience)) {
+            if (errno == EWOULDBLOCK) {
+                ::close(fd);
+                errno = EWOULDBLOCK;
+                return -1;
+            }
+            // A file system without locks (some network ones) must not stop
+            // loading and saving: go on unlocked.
+            return fd;
+        }
         // A save may have renamed a new file over the name while we waited:
         // then our lock is on the old file, and the name's file is unguarded.
         struct stat named;
@@ -145,38 +148,7 @@ std::string directoryOf(const std::string& name)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// The file a save of name replaces: name itself, or the file at the end of
-// name's chain of symbolic links, so that the links stay links.
-std::string saveTarget(const std::string& name)
-{
-    if (!isSymbolicLink(name))
-        return name;
-    char* resolved = ::realpath(name.c_str(), nullptr);
-    if (!resolved)
-        throwFileError("Cannot create file", name, failureReason(name, errno));
-    const std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
-// True for "." + one of bases + "." + six characters of mkstemp's alphabet:
-// the temporary names writeFileAtomically makes, and nothing else.
-bool isTemporaryName(const std::string& entry, const std::set<std::string>& bases)
-{
-    constexpr std::size_t suffix = 7;
-    if (entry.size() < 2 + suffix || entry[0] != '.' || entry[entry.size() - suffix] != '.')
-        return false;
-    if (bases.count(entry.substr(1, entry.size() - 1 - suffix)) == 0)
-        return false;
-    for (std::size_t i = entry.size() - suffix + 1; i < entry.size(); ++i) {
-        const char c = entry[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
-void removeLeftoversIn(const std::string& directory, const std::set<std::string>& bases)
+void removeLeftoversIn(const std::string& directory)
 {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir)
@@ -184,7 +156,7 @@ void removeLeftoversIn(const std::string& directory, const std::set<std::string>
     const int dirFd = ::dirfd(dir);
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(entry->d_name, bases))
+        if (temporaryKind(entry->d_name) != "save")
             continue;
         // O_NOFOLLOW: a link of that name is no save's and leads elsewhere;
         // O_NONBLOCK: a fifo of that name must not keep the start-up waiting.
@@ -210,21 +182,89 @@ void removeLeftoversIn(const std::string& directory, const std::set<std::string>
 
 } // namespace
 
+std::string saveTarget(const std::string& name)
+{
+    if (!isSymbolicLink(name))
+        return name;
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    if (!resolved)
+        throwFileError("Cannot create file", name, failureReason(name, errno));
+    const std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+bool lockWithPatience(int fd, int operation, std::chrono::milliseconds patience)
+{
+    // flock cannot wait for a limited time: ask again and again, less often
+    // as the wait grows, until the patience runs out.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
 bool fileExists(const std::string& name)
 {
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0)
-        return false;
+        return errno != ENOENT;
     if (S_ISLNK(st.st_mode) && ::stat(name.c_str(), &st) != 0)
         return true;
     return !S_ISDIR(st.st_mode);
+}
+
+std::string temporaryPattern(const std::string& name, const char* kind)
+{
+    return "." + name + TemporaryMark + kind + "-XXXXXX";
+}
+
+std::string temporaryKind(const std::string& entry)
+{
+    // "." name ".ormiquent-" kind "-" and six of mkstemp's letters and digits.
+    constexpr std::size_t random = 6;
+    if (entry.size() < 1 + 1 + std::strlen(TemporaryMark) + 1 + random || entry[0] != '.')
+        return {};
+    for (std::size_t i = entry.size() - random; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return {};
+    }
+    if (entry[entry.size() - random - 1] != '-')
+        return {};
+    for (const char* kind : {"save", "new", "old"}) {
+        const std::string tail = std::string(TemporaryMark) + kind + "-";
+        const std::size_t at = entry.size() - random - tail.size();
+        if (entry.size() > random + tail.size() + 1 && entry.compare(at, tail.size(), tail) == 0)
+            return kind;
+    }
+    return {};
 }
 
 std::string expandFileName(const std::string& name)
 {
     std::error_code ec;
     const fs::path absolute = fs::absolute(fs::path(name), ec);
-    return ec ? name : absolute.lexically_normal().string();
+    if (ec)
+        return name;
+    // "." and "dir/" name the folder itself: without the separator at the end.
+    std::string normal = absolute.lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
 }
 
 std::string systemErrorText(int err)
@@ -234,6 +274,39 @@ std::string systemErrorText(int err)
                              || text.back() == '\r' || text.back() == '\t'))
         text.pop_back();
     return text;
+}
+
+void writeNewFile(const std::string& name, const Bytes& bytes, int keepMode)
+{
+    // O_EXCL with O_CREAT never opens what is there, a link included.
+    Descriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        throwFileError("Cannot create file", name, errno);
+    auto fail = [&](int err) {
+        fd.close();
+        ::unlink(name.c_str());
+        throwFileError("Cannot create file", name, err);
+    };
+    if (keepMode >= 0 && ::fchmod(fd.get(), static_cast<mode_t>(keepMode)) != 0)
+        fail(errno);
+    if (!writeAll(fd.get(), bytes.data(), bytes.size()))
+        fail(errno);
+    if (::fsync(fd.get()) != 0)
+        fail(errno);
+    if (fd.close() != 0) {
+        const int err = errno;
+        ::unlink(name.c_str());
+        throwFileError("Cannot create file", name, err);
+    }
+}
+
+bool syncFolder(const std::string& folder)
+{
+    Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return false;
+    // Some file systems cannot sync a directory and say so: nothing to wait for there.
+    return ::fsync(dir.get()) == 0 || errno == EINVAL || errno == EROFS;
 }
 
 void createFolder(const std::string& name)
@@ -249,7 +322,7 @@ FileReader::FileReader(const std::string& name) : name_(name)
     struct stat st;
     fd_ = openLocked(name, LOCK_SH, st);
     if (fd_ < 0)
-        throwFileError("Cannot open file", name, failureReason(name, errno));
+        throwFileError("Cannot open file", name, errno == EWOULDBLOCK ? BusyReading : failureReason(name, errno));
     if (!S_ISREG(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
@@ -299,16 +372,20 @@ void writeFileAtomically(const std::string& name, const Bytes& bytes)
     // new file exists until the new one has taken its place.
     struct stat locked;
     Descriptor oldFile(replacing ? openLocked(target, LOCK_EX, locked) : -1);
+    if (replacing && oldFile.get() < 0 && errno == EWOULDBLOCK)
+        throwFileError("Cannot create file", name, BusyWriting);
 
     const std::string directory = directoryOf(target);
-    std::string temporary = (fs::path(directory) / ("." + fs::path(name).filename().string() + ".XXXXXX")).string();
+    std::string temporary =
+        (fs::path(directory) / temporaryPattern(fs::path(name).filename().string(), "save")).string();
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throwFileError("Cannot create file", name, errno);
     // The lock tells a later start-up that this file is a running save's, not
     // a leftover. The second descriptor keeps it after the first is closed to
-    // check for write errors, through the rename.
-    lockWaiting(fd.get(), LOCK_EX);
+    // check for write errors, through the rename. Nobody else knows the new
+    // file yet: the lock is free.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
     Descriptor lockKeeper(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
 
     // A new file gets the permissions a plain create would give it, and a
@@ -352,30 +429,44 @@ void writeFileAtomically(const std::string& name, const Bytes& bytes)
         ::fsync(dir.get());
 }
 
-void removeSaveLeftovers(const std::vector<std::string>& names) noexcept
+Bytes readRegularFile(const std::string& name, std::uint64_t limit)
+{
+    // O_NONBLOCK: opening a fifo must not wait for a writer that never comes;
+    // O_NOCTTY: a terminal named by mistake must not become ours.
+    Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throwFileError("Cannot open file", name, failureReason(name, errno));
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        throwFileError("Cannot open file", name, errno);
+    if (!S_ISREG(st.st_mode))
+        throwFileError("Cannot open file", name, S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : NotRegularFile);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > limit)
+        throwFileError("Cannot open file", name,
+                       "It holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit)
+                           + " such a file may have");
+    Bytes bytes(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwFileError("Cannot open file", name, errno);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+void removeSaveLeftovers(const std::string& folder) noexcept
 {
     try {
-        // Each directory once, with the last parts of the names whose saves
-        // may have left files there.
-        std::map<std::string, std::set<std::string>> places;
-        auto note = [&places](const std::string& path, const std::string& base) {
-            if (char* directory = ::realpath(directoryOf(path).c_str(), nullptr)) {
-                places[directory].insert(base);
-                std::free(directory);
-            }
-        };
-        for (const std::string& name : names) {
-            const std::string base = fs::path(name).filename().string();
-            note(name, base);
-            if (!isSymbolicLink(name))
-                continue;
-            if (char* target = ::realpath(name.c_str(), nullptr)) {
-                note(target, base);
-                std::free(target);
-            }
-        }
-        for (const auto& [directory, bases] : places)
-            removeLeftoversIn(directory, bases);
+        removeLeftoversIn(folder.empty() ? std::string(".") : folder);
     } catch (...) {
     }
 }

@@ -5,17 +5,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-FolderLock::FolderLock(const std::string& dir, Kind kind, bool wait)
+#include "fileio.h"
+
+std::string folderInUse(const std::string& dir)
 {
-    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return "The folder \"" + expandFileName(dir) + "\" is in use by another program that is changing its weights";
+}
+
+FolderLock::FolderLock(const std::string& dir, Kind kind, std::chrono::milliseconds patience)
+{
+    fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return;
-    const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
-    int result;
-    do
-        result = ::flock(fd_, operation);
-    while (result != 0 && errno == EINTR);
-    if (result != 0 && errno == EWOULDBLOCK)
+    if (!lockWithPatience(fd_, kind == Kind::Shared ? LOCK_SH : LOCK_EX, patience) && errno == EWOULDBLOCK)
         held_ = false;
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 // A folder of the ten weight files 0.hlt ... 9.hlt, and the one place that
 // knows what a missing file means, how a bank is loaded from them and saved
-// to them, and how all ten are replaced so that a failure leaves the old
-// weights. Every file is read and written by TNeyron's LoadFromFile and
-// SaveToFile, each whole or not at all.
+// to them, and how all ten and the backup sets beside them are replaced as
+// one change, so that a failure or a kill leaves the old weights or the new
+// ones, never a mix. Every file is read by TNeyron's LoadFromFile; the
+// recogniser's save writes each by SaveToFile, whole or not at all.
 
-#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bank.h"
-
-// Writes one neuron to one weight file; throws FileError when it cannot.
-using SaveNeuron = std::function<void(const TNeyron&, const std::string& path)>;
+#include "folderchange.h"
+#include "folderlock.h"
 
 class WeightFolder {
 public:
@@ -34,26 +35,28 @@ public:
     };
 
     // The folder dir; a relative name is resolved against the current
-    // directory at every load and save. save writes each file, by default
-    // TNeyron::SaveToFile (tests pass one that fails on demand, which a
-    // real disk rarely does).
-    explicit WeightFolder(std::string dir, SaveNeuron save = {});
+    // directory at every load and save. step sees every step of a change
+    // (tests fail or die there, as a full disk or a kill would).
+    explicit WeightFolder(std::string dir, ChangeStep step = {});
 
     const std::string& dir() const { return dir_; }
 
     // The weight file of digit (0..9) in this folder: dir/<digit>.hlt.
     std::string pathOf(int digit) const;
 
-    // dir/backup: where replaceKeepingBackup keeps the weights it replaced.
-    WeightFolder backup() const;
+    // dir/backup/<name>: a set of ten weights kept aside ("last", "first").
+    WeightFolder backupSet(const std::string& name) const;
 
-    // Neuron n of the bank from pathOf(n), for n = 0 to 9 in turn; a file
-    // counts as missing as TNeyron::LoadFromFile sees it (a directory does,
-    // a dangling link does not). ZeroNeuron: never throws for a file; every
+    // Neuron n of the bank from pathOf(n), for n = 0 to 9 in turn; a file is
+    // missing only when nothing of its name is there or a directory is (a
+    // dangling link, and a file that cannot even be looked at, are there,
+    // and fail to load). ZeroNeuron: never throws for a file; every
     // failure's message is in failures, its neuron has zero weights and the
     // bank keeps its file (NeuronBank::keepsFile). Refused: throws FileError
     // when dir is not a folder or naming the first file that is missing or
-    // fails to load.
+    // fails to load. While a change of the folder is left unfinished
+    // (hasInterruptedChange) the files may be a mix of two sets: Refused
+    // throws, ZeroNeuron loads them but keeps every file, and says why.
     Loaded load(Missing rule) const;
 
     // The recogniser's shut-down: saves neuron n to pathOf(n) for every n
@@ -66,27 +69,32 @@ public:
     // the first file's) and stops there.
     void write(const NeuronBank& bank) const;
 
-    // Replaces the ten files with next, one after another. When one cannot
-    // be written, those already replaced get back what previous holds for
-    // them and that first FileError is thrown, so the folder keeps its old
-    // weights. Should putting one back fail too, that file keeps its new
-    // weights (after replaceKeepingBackup, backup() still holds the old
-    // ones) and the first error is still the one thrown: it is what stopped
-    // the change.
-    void replace(const NeuronBank& next, const NeuronBank& previous) const;
+    // Replaces, as one FolderChange named what, the ten files with weights
+    // (when not null) and the backup set of each name with its bank. Throws
+    // FileError with nothing changed when anything cannot be written.
+    void replaceSets(const std::string& what, const NeuronBank* weights,
+                     const std::vector<std::pair<std::string, const NeuronBank*>>& backups) const;
 
-    // write(previous) into backup(), replacing an older backup, then
-    // replace(next, previous). A backup that cannot be written throws and
-    // leaves the folder's files untouched.
-    void replaceKeepingBackup(const NeuronBank& next, const NeuronBank& previous) const;
+    // The recogniser's start. Finishes or undoes a change that was cut off
+    // (recoverWorkingFolder), holds the folder shared so that no teaching
+    // replaces the weights while it runs, clears the temporary files of cut
+    // off saves, and loads as Missing::ZeroNeuron. Never throws for files:
+    // when the folder stays busy (LockPatience) or a change cannot be
+    // finished, the bank keeps every file and failures say why.
+    struct Opened {
+        std::unique_ptr<FolderLock> lock; // null when the folder was busy: nothing may be saved then
+        Loaded loaded;
+        std::vector<std::string> notices; // what was finished or undone
+    };
+    Opened open() const;
 
-    // Removes what saves of this folder's files left behind when a crash cut
-    // them off. Never fails: a leftover is harmless.
+    // Removes what saves of this folder's files (in it and in backup/) left
+    // behind when a crash cut them off. Never fails: a leftover is harmless.
     void removeSaveLeftovers() const noexcept;
 
 private:
     bool missing(const std::string& path) const;
 
     std::string dir_;
-    SaveNeuron save_;
+    ChangeStep step_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include "errorboxrules.h"
@@ -16,6 +17,13 @@ void QtMessageBoxes::showError(const QString& caption, const QString& text)
     box.exec();
 }
 
+void QtMessageBoxes::showNotice(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 bool QtMessageBoxes::confirm(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
@@ -24,6 +32,20 @@ bool QtMessageBoxes::confirm(const QString& caption, const QString& text)
     box.setDefaultButton(QMessageBox::Yes);
     // Escape and the close button answer No; only Yes renews the net.
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtMessageBoxes::choose(const QString& caption, const QString& text, const QStringList& choices)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 QString errorBoxCaption()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 class MessageBoxes {
 public:
@@ -15,16 +16,27 @@ public:
     // Returns when the user has closed it.
     virtual void showError(const QString& caption, const QString& text) = 0;
 
+    // A box that tells something the user should know, not an error: an
+    // information icon, one OK button, otherwise as showError.
+    virtual void showNotice(const QString& caption, const QString& text) = 0;
+
     // A Yes/No box with no icon and Yes as the default button, modal, owned
     // by the active window. True only when the answer is Yes.
     virtual bool confirm(const QString& caption, const QString& text) = 0;
+
+    // A box that offers choices as buttons, in the order given, the first
+    // the default, and Cancel; modal, owned by the active window. Returns the
+    // index of the choice, or -1 for Cancel, Escape or the close button.
+    virtual int choose(const QString& caption, const QString& text, const QStringList& choices) = 0;
 };
 
 // The real boxes, made with QMessageBox.
 class QtMessageBoxes final : public MessageBoxes {
 public:
     void showError(const QString& caption, const QString& text) override;
+    void showNotice(const QString& caption, const QString& text) override;
     bool confirm(const QString& caption, const QString& text) override;
+    int choose(const QString& caption, const QString& text, const QStringList& choices) override;
 };
 
 // The error box's caption: the application title made from the running

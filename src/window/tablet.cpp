@@ -6,6 +6,8 @@
 #include <QPen>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace {
 
 // Positions are fractional under a desktop scale factor; the tablet works in
@@ -38,6 +40,23 @@ void Tablet::fillWithBrush()
     ensureImage();
     image_.fill(Qt::white);
     guideShown_ = true;
+    update();
+}
+
+void Tablet::showDrawing(const QImage& drawing)
+{
+    ensureImage();
+    image_.fill(Qt::white);
+    const QImage rgb = drawing.convertToFormat(QImage::Format_RGB32);
+    // Only the pen's black and the white ground: anything not white is ink.
+    for (int y = 0; y < std::min(rgb.height(), image_.height()); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = 0; x < std::min(rgb.width(), image_.width()); ++x)
+            if ((from[x] & 0xffffff) != 0xffffff)
+                to[x] = qRgb(0, 0, 0);
+    }
+    guideShown_ = false;
     update();
 }
 

@@ -31,6 +31,11 @@ public:
     // widget's size has changed.
     void fillWithBrush();
 
+    // Puts drawing (a tablet-sized black-and-white picture, as a kept
+    // drawing) in the bitmap and hides the guide: the tablet shows it again
+    // as it was drawn.
+    void showDrawing(const QImage& drawing);
+
     // The guide's outline in tablet pixels.
     static constexpr QRect GuideBox{GuideLeft, GuideTop, GuideRight - GuideLeft, GuideBottom - GuideTop};
 

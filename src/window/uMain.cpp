@@ -80,19 +80,16 @@ void TForm1::guarded(Body&& body) noexcept
 void TForm1::FormCreate()
 {
     guarded([this] {
-        const WeightFolder folder(".");
-        // Saves cut off by a crash leave their temporary files behind; this
-        // start is the first chance to clear them.
-        folder.removeSaveLeftovers();
-
-        Bank = std::make_unique<NeuronBank>();
-        // A file that cannot be loaded is reported; the others still load.
-        WeightFolder::Loaded loaded = folder.load(WeightFolder::Missing::ZeroNeuron);
-        *Bank = std::move(loaded.bank);
+        WeightFolder::Opened opened = WeightFolder(".").open();
+        running_ = std::move(opened.lock);
+        Bank = std::make_unique<NeuronBank>(std::move(opened.loaded.bank));
         Image1->fillWithBrush();
         Image1->setPenWidth(TabletPenWidth);
         Edit1->clear();
-        reportErrors(*boxes_, *Image1, loaded.failures);
+        for (const std::string& notice : opened.notices)
+            boxes_->showNotice(errorBoxCaption(), errorBoxMessage(notice));
+        // A file that cannot be loaded is reported; the others still load.
+        reportErrors(*boxes_, *Image1, opened.loaded.failures);
     });
 }
 
@@ -101,7 +98,10 @@ void TForm1::FormDestroy()
     guarded([this] {
         if (!Bank)
             return;
-        const std::vector<std::string> failures = WeightFolder(".").save(*Bank);
+        // Without the folder another program was changing the weights:
+        // writing these back would undo its change.
+        const std::vector<std::string> failures =
+            running_ ? WeightFolder(".").save(*Bank) : std::vector<std::string>();
         Bank.reset();
         reportErrors(*boxes_, *Image1, failures);
     });

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "bank.h"
+#include "folderlock.h"
 #include "messageboxes.h"
 #include "sampler.h"
 #include "training.h"
@@ -56,10 +57,12 @@ public:
     // row k, each 0..10.
     TSamples Samples{};
 
-    // Start-up: clear leftovers of interrupted saves, fill the bank and load
-    // the weight files, blank the tablet, widen the pen to 16, empty Edit1.
-    // A file that exists but cannot be loaded is reported; its neuron stays
-    // fresh and its file is kept.
+    // Start-up: finish or undo a change of the weights that a kill cut off
+    // (and say which), hold the folder, clear leftovers of interrupted saves,
+    // fill the bank and load the weight files, blank the tablet, widen the
+    // pen to 16, empty Edit1. A file that exists but cannot be loaded is
+    // reported; its neuron stays fresh and its file is kept. A folder that
+    // another program keeps changing is reported, and nothing is saved then.
     void FormCreate();
     // Shut-down: save every neuron to its file and free it. A neuron whose file
     // failed to load is saved only if it was trained or re-randomised since.
@@ -123,6 +126,9 @@ private:
 
     std::unique_ptr<MessageBoxes> ownBoxes_;
     MessageBoxes* boxes_ = nullptr;
+    // The folder held shared from FormCreate until the saves of FormDestroy
+    // are done: replacing the weights meanwhile would be undone by them.
+    std::unique_ptr<FolderLock> running_;
     std::string decimalSeparator_ = ".";
     std::int64_t trainingBound_ = DefaultTrainingBound;
     Settings* settings_ = nullptr;

@@ -2,10 +2,15 @@
 # End-to-end: the real teach window under Xvfb. In a working folder holding a
 # copy of the given weights, two rounds of the ten digits are drawn with
 # xdotool in one person's hand (smaller than the guide, low and leaning
-# right), each kept with Alt+N, then Alt+D teaches them. Checks the files the
-# user is promised: the drawings as 120 x 160 black-and-white PNGs in
-# samples/0 ... 9/, the previous weights in backup/, new weights in place,
-# and a clean exit on WM_DELETE_WINDOW.
+# right), the first round kept with Alt+N, the second with Return. One
+# drawing of 0 is deleted in the Kept drawings dialog (its confirmation
+# answered with Return), then Alt+D teaches them, and Alt+D again does
+# nothing until a new drawing is kept. Checks the files the user is
+# promised: the drawings as 120 x 160 black-and-white PNGs in samples/0 ...
+# 9/, the previous weights in backup/last and backup/first, new weights in
+# place, and a clean exit on WM_DELETE_WINDOW. Then --restore-weights puts
+# back the weights the program came with, and says when there is nothing to
+# restore.
 #
 # Usage: teach_window.sh PATH/TO/Ormiquent PATH/TO/wm_delete_window PATH/TO/ormiquent-teach WEIGHTS
 set -euo pipefail
@@ -54,7 +59,11 @@ for round in 0 1; do
       # shellcheck disable=SC2086
       draw_in_hand ${wobble[$round]} "$stroke"
     done
-    xdotool key --clearmodifiers alt+n
+    if [ "$round" = 0 ]; then
+      xdotool key --clearmodifiers alt+n
+    else
+      xdotool key --clearmodifiers Return
+    fi
     sleep 0.1
   done
 done
@@ -65,12 +74,53 @@ for digit in 0 1 2 3 4 5 6 7 8 9; do
 done
 [ ! -e backup ] || fail "a backup before Done"
 
+# The pointer over a window gives it the keyboard (no window manager).
+point_at() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 0.3
+}
+xdotool key --clearmodifiers alt+k
+kept=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kept drawings$' | head -n 1) \
+  || fail "no Kept drawings dialog"
+point_at "$kept"
+[ -z "${E2E_ARTIFACTS:-}" ] || import -window root "$E2E_ARTIFACTS/teach-kept.png"
+xdotool key --clearmodifiers alt+e
+box=
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name '^Kept drawings$' | grep -vx "$kept" | head -n 1) && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "Delete did not ask"
+[ -z "${E2E_ARTIFACTS:-}" ] || import -window root "$E2E_ARTIFACTS/teach-kept-delete.png"
+point_at "$box"
+xdotool key Return
+for _ in $(seq 50); do
+  [ "$(find samples/0 -name '*.png' | wc -l)" = 1 ] && break
+  sleep 0.1
+done
+[ "$(find samples/0 -name '*.png' | wc -l)" = 1 ] || fail "the drawing of 0 was not deleted"
+point_at "$kept"
+xdotool key Escape
+sleep 0.3
+xdotool search --onlyvisible --name '^Kept drawings$' >/dev/null && fail "the dialog did not close"
+# Without a window manager nobody gives the keyboard back to the window.
+xdotool mousemove $((tx + 60)) $((ty + 80))
+xdotool windowfocus "$wid"
+sleep 0.3
+
 xdotool key --clearmodifiers alt+d
 for _ in $(seq 100); do
-  [ "$(find backup -name '[0-9].hlt' 2>/dev/null | wc -l)" = 10 ] && break
+  [ "$(find backup/last -name '[0-9].hlt' 2>/dev/null | wc -l)" = 10 ] && break
   sleep 0.1
 done
 sleep 0.5
+# Done again, with nothing new drawn: the weights stay the taught ones, the
+# last backup the weights from before.
+taught=$(cat [0-9].hlt | md5sum)
+xdotool key --clearmodifiers alt+d
+sleep 1
+[ "$(cat [0-9].hlt | md5sum)" = "$taught" ] || fail "a second Done taught again"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # grown to hold the result
 [ -z "${E2E_ARTIFACTS:-}" ] || import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_ARTIFACTS/teach-done.png"
 "$closer" "$wid"
@@ -78,7 +128,9 @@ expect_clean_exit "after WM_DELETE_WINDOW"
 
 changed=0
 for n in 0 1 2 3 4 5 6 7 8 9; do
-  cmp -s "backup/$n.hlt" "$weights/$n.hlt" || fail "backup/$n.hlt is not the previous weights"
+  for set in last first; do
+    cmp -s "backup/$set/$n.hlt" "$weights/$n.hlt" || fail "backup/$set/$n.hlt is not the previous weights"
+  done
   [ -s "$n.hlt" ] || fail "$n.hlt is missing or empty"
   cmp -s "$n.hlt" "$weights/$n.hlt" || changed=$((changed + 1))
 done
@@ -88,4 +140,20 @@ for png in samples/*/*.png; do
   colours=$(convert "$png" -format %c histogram:info:- | grep -vc -e '#000000' -e '#FFFFFF' || true)
   [ "$colours" = 0 ] || fail "$png is not black and white"
 done
-echo "teach window: 20 drawings kept, $changed weight files adapted, previous ones in backup/: PASS"
+
+# Back to the weights the program came with, from the command line.
+ORMIQUENT_WEIGHTS="$weights" "$teach" --restore-weights=original >"$E2E_WORK/restore.out" 2>&1 \
+  || fail "--restore-weights=original: $(cat "$E2E_WORK/restore.out")"
+grep -q "now uses the weights the program came with again" "$E2E_WORK/restore.out" \
+  || fail "--restore-weights=original says: $(cat "$E2E_WORK/restore.out")"
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  cmp -s "$n.hlt" "$weights/$n.hlt" || fail "$n.hlt is not the shipped one after --restore-weights=original"
+done
+mkdir "$E2E_WORK/untaught"
+cp "$weights"/[0-9].hlt "$E2E_WORK/untaught"
+status=0
+(cd "$E2E_WORK/untaught" && "$teach" --restore-weights) >"$E2E_WORK/restore.out" 2>&1 || status=$?
+[ "$status" != 0 ] || fail "--restore-weights with nothing to restore ended with status 0"
+grep -q "^ormiquent: There is nothing to restore: the weights in \"$E2E_WORK/untaught\" have not been taught" \
+  "$E2E_WORK/restore.out" || fail "--restore-weights with nothing to restore says: $(cat "$E2E_WORK/restore.out")"
+echo "teach window: 20 drawings kept, one deleted, $changed weight files adapted, previous ones in backup/last and backup/first, the shipped ones restored: PASS"

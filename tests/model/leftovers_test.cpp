@@ -12,16 +12,9 @@
 #include "filetest.h"
 #include "uNeuro.h"
 #include "weightfile.h"
+#include "weightfolder.h"
 
 namespace {
-
-std::vector<std::string> tenNames()
-{
-    std::vector<std::string> names;
-    for (int n = 0; n < NeuronCount; ++n)
-        names.push_back(weightFileName(n));
-    return names;
-}
 
 // Sets name's modification time a minute back, without following a link:
 // as a leftover looks by the next start.
@@ -107,11 +100,11 @@ TEST_F(SaveLeftovers, ofASaveThatDied_isRemoved)
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    const std::vector<std::string> leftovers = entriesStartingWith(".", ".5.hlt.");
+    const std::vector<std::string> leftovers = entriesStartingWith(".", ".5.hlt.ormiquent-save-");
     ASSERT_EQ(leftovers.size(), 1u);
     ageByAMinute(leftovers[0]);
 
-    removeSaveLeftovers(tenNames());
+    removeSaveLeftovers(".");
 
     EXPECT_EQ(kindOf(leftovers[0]), "missing");
     EXPECT_EQ(entryCount(), 0u);
@@ -119,23 +112,26 @@ TEST_F(SaveLeftovers, ofASaveThatDied_isRemoved)
 
 TEST_F(SaveLeftovers, thatASaveMayStillOwn_areKept)
 {
-    writeBytes(".2.hlt.Held00", Bytes(10, 1));
-    ageByAMinute(".2.hlt.Held00");
-    writeBytes(".3.hlt.Fresh0", Bytes(10, 1));  // just made: its save may not hold it yet
-    LockHolder save(".2.hlt.Held00");
+    writeBytes(".2.hlt.ormiquent-save-Held00", Bytes(10, 1));
+    ageByAMinute(".2.hlt.ormiquent-save-Held00");
+    writeBytes(".3.hlt.ormiquent-save-Fresh0", Bytes(10, 1));  // just made: its save may not hold it yet
+    LockHolder save(".2.hlt.ormiquent-save-Held00");
     ASSERT_TRUE(save.ok());
 
-    removeSaveLeftovers(tenNames());
+    removeSaveLeftovers(".");
 
-    EXPECT_EQ(kindOf(".2.hlt.Held00"), "file");
-    EXPECT_EQ(kindOf(".3.hlt.Fresh0"), "file");
+    EXPECT_EQ(kindOf(".2.hlt.ormiquent-save-Held00"), "file");
+    EXPECT_EQ(kindOf(".3.hlt.ormiquent-save-Fresh0"), "file");
 }
 
+// Only names this program makes carry its mark: a user's own ".3.hlt.backup"
+// or any name an older program might have used is left alone.
 TEST_F(SaveLeftovers, otherNamesAndNonFiles_areKept)
 {
     const std::vector<std::string> others = {
-        ".5.hlt.abc", ".x.hlt.ABCDEF", "5.hlt.ABCDEF", ".5.hlt.ABCDEFG", ".5.hlt.ABC-EF",
-        ".5.hltXABCDEF", ".10.hlt.ABCDEF", "..5.hlt.ABCDEF", ".5.hlt.ABCDE"};
+        ".3.hlt.backup", ".5.hlt.ABCDEF", ".5.hlt.ormiquent-save-ABCDE", ".5.hlt.ormiquent-save-ABCDEFG",
+        ".5.hlt.ormiquent-save-ABC-EF", ".5.hlt.ormiquent-saveABCDEF", "5.hlt.ormiquent-save-ABCDEF",
+        ".5.hlt.ormiquent-sav-ABCDEF", ".ormiquent-save-ABCDEF"};
     for (const std::string& name : others) {
         writeBytes(name, Bytes(10, 1));
         ageByAMinute(name);
@@ -143,38 +139,39 @@ TEST_F(SaveLeftovers, otherNamesAndNonFiles_areKept)
     // Right names, but a link (never followed), a folder and a fifo: no save makes those.
     writeBytes("target", Bytes(10, 1));
     ageByAMinute("target");
-    std::filesystem::create_symlink("target", ".6.hlt.Link00");
-    ageByAMinute(".6.hlt.Link00");
-    std::filesystem::create_directory(".7.hlt.Fold00");
-    ageByAMinute(".7.hlt.Fold00");
-    ASSERT_EQ(::mkfifo(".8.hlt.Fifo00", 0644), 0);
-    ageByAMinute(".8.hlt.Fifo00");
+    std::filesystem::create_symlink("target", ".6.hlt.ormiquent-save-Link00");
+    ageByAMinute(".6.hlt.ormiquent-save-Link00");
+    std::filesystem::create_directory(".7.hlt.ormiquent-save-Fold00");
+    ageByAMinute(".7.hlt.ormiquent-save-Fold00");
+    ASSERT_EQ(::mkfifo(".8.hlt.ormiquent-save-Fifo00", 0644), 0);
+    ageByAMinute(".8.hlt.ormiquent-save-Fifo00");
     const std::size_t before = entryCount();
 
-    removeSaveLeftovers(tenNames());
+    removeSaveLeftovers(".");
 
     EXPECT_EQ(entryCount(), before);
     for (const std::string& name : others)
         EXPECT_EQ(kindOf(name), "file") << name;
-    EXPECT_EQ(kindOf(".6.hlt.Link00"), "link to target");
+    EXPECT_EQ(kindOf(".6.hlt.ormiquent-save-Link00"), "link to target");
     EXPECT_EQ(readBytes("target"), Bytes(10, 1));
 }
 
-TEST_F(SaveLeftovers, besideALinkedWeightFile_areRemovedToo)
+// The folder a linked weight file leads into is someone else's: what is
+// there stays, even under a name a save of ours would give.
+TEST_F(SaveLeftovers, onlyInTheWorkingFolder_notWhereALinkLeads)
 {
-    // Saves through 4.hlt -> store/four.hlt put their temporary files in store.
     std::filesystem::create_directory("store");
     writeBytes("store/four.hlt", Bytes(3204, 0));
     std::filesystem::create_symlink("store/four.hlt", "4.hlt");
-    for (const char* name : {"store/.4.hlt.aB3dE9", ".9.hlt.Zz0000"}) {
+    for (const char* name : {"store/.4.hlt.ormiquent-save-aB3dE9", ".9.hlt.ormiquent-save-Zz0000"}) {
         writeBytes(name, Bytes(10, 1));
         ageByAMinute(name);
     }
 
-    removeSaveLeftovers(tenNames());
+    WeightFolder(".").removeSaveLeftovers();
 
-    EXPECT_EQ(kindOf("store/.4.hlt.aB3dE9"), "missing");
-    EXPECT_EQ(kindOf(".9.hlt.Zz0000"), "missing");
+    EXPECT_EQ(kindOf("store/.4.hlt.ormiquent-save-aB3dE9"), "file");
+    EXPECT_EQ(kindOf(".9.hlt.ormiquent-save-Zz0000"), "missing");
     EXPECT_EQ(kindOf("store/four.hlt"), "file");
     EXPECT_EQ(kindOf("4.hlt"), "link to store/four.hlt");
 }

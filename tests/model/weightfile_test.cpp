@@ -176,6 +176,7 @@ struct UnreadableName {
     const char* name;
     const char* setUp;
     const char* reason;
+    std::string path = "5.hlt";  // what is loaded
 };
 
 void PrintTo(const UnreadableName& c, std::ostream* os) { *os << c.name; }
@@ -195,18 +196,27 @@ TEST_P(UnreadableWeightFile, refusedAtOnceNamingTheFile_leftAsItIs)
     else if (how == "link loop") {
         std::filesystem::create_symlink("loop", "5.hlt");
         std::filesystem::create_symlink("5.hlt", "loop");
-    }
-    const std::string kind = kindOf("5.hlt");
+    } else if (how == "folder link loop")
+        std::filesystem::create_symlink("loop", "loop");
+    else if (how == "file for a folder")
+        writeBytes("plain", Bytes(3204, 0));
+    const std::string path = GetParam().path;
+    const std::string kind = kindOf(path);
 
-    EXPECT_EQ(loadInChild("5.hlt"), "Cannot open file \"" + dir_ + "/5.hlt\". " + GetParam().reason);
-    EXPECT_EQ(kindOf("5.hlt"), kind);
+    EXPECT_EQ(loadInChild(path), "Cannot open file \"" + dir_ + "/" + path + "\". " + GetParam().reason);
+    EXPECT_EQ(kindOf(path), kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableWeightFile, ::testing::Values(
     UnreadableName{"fifo",         "fifo",           "Not a regular file"},
     UnreadableName{"linkToAFifo",  "link to a fifo", "Not a regular file"},
     UnreadableName{"danglingLink", "dangling link",  "Symbolic link to a missing file"},
-    UnreadableName{"linkLoop",     "link loop",      "Too many levels of symbolic links"}),
+    UnreadableName{"linkLoop",     "link loop",      "Too many levels of symbolic links"},
+    // Only "no such file" is a missing file: a name that cannot even be
+    // looked at must not pass for a first run's.
+    UnreadableName{"throughALinkLoop", "folder link loop", "Too many levels of symbolic links", "loop/5.hlt"},
+    UnreadableName{"throughAFile",     "file for a folder", "Not a directory", "plain/5.hlt"},
+    UnreadableName{"nameTooLong",      "",                  "File name too long", std::string(300, 'x') + "/5.hlt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeightFile, hugeSparseFile_refusedFromItsLengthWithoutReadingIt)

@@ -135,38 +135,25 @@ TEST_F(WeightFolderTest, write_makesTheFolders_orSaysWhyItCannot)
               "Cannot create folder \"" + dir_ + "/plain/sub\". Not a directory");
 }
 
-// A disk that gives out part-way through the ten files: every file already
-// replaced must get its old bytes back, and the error the user reads is the
-// one that stopped the writing, not one from putting back.
-TEST_F(WeightFolderTest, replace_failingPartWay_putsTheOldWeightsBack)
+// A folder whose files cannot even be looked at (a disk error, a path that
+// cannot be followed) is no first run: each file is a failure and kept,
+// never saved over with the zeros its neuron starts from.
+TEST_F(WeightFolderTest, zeroNeuronRule_filesThatCannotBeLookedAt_areFailuresAndKept)
 {
-    const NeuronBank previous = folder_.load(WeightFolder::Missing::Refused).bank;
-    NeuronBank fresh;
-    for (TNeyron& neuron : fresh)
-        neuron = neuronFilledWith(0.5, 1);
-    struct Case {
-        int failing;          // the new file that cannot be written
-        int failingBack = -1; // the old file that cannot be put back either
+    std::filesystem::create_symlink("loop", "loop");
+    struct Row {
+        std::string folder;
+        std::string reason;
     };
-    for (const Case c : {Case{0}, Case{7}, Case{9}, Case{7, 3}}) {
-        SCOPED_TRACE("failing at " + std::to_string(c.failing) + ", back at " + std::to_string(c.failingBack));
+    for (const Row& row : {Row{"loop", "Too many levels of symbolic links"}, Row{"0.hlt", "Not a directory"},
+                           Row{std::string(300, 'x'), "File name too long"}}) {
+        SCOPED_TRACE(row.reason);
+        const WeightFolder::Loaded loaded = WeightFolder(row.folder).load(WeightFolder::Missing::ZeroNeuron);
+        // Ten, and whether a change was left there cannot be told either.
+        ASSERT_EQ(loaded.failures.size(), 11u);
+        EXPECT_EQ(loaded.failures[3], "Cannot open file \"" + dir_ + "/" + row.folder + "/3.hlt\". " + row.reason);
         for (int n = 0; n < NeuronCount; ++n)
-            writeBytes(weightFileName(n), old_[std::size_t(n)]);
-        const WeightFolder failingFolder(".", [&](const TNeyron& neuron, const std::string& path) {
-            if (&neuron == &fresh[c.failing])
-                throw FileError("cannot write new " + std::to_string(c.failing));
-            if (c.failingBack >= 0 && &neuron == &previous[c.failingBack])
-                throw FileError("cannot put back " + std::to_string(c.failingBack));
-            neuron.SaveToFile(path);
-        });
-        EXPECT_EQ(thrownBy([&] { failingFolder.replace(fresh, previous); }),
-                  "cannot write new " + std::to_string(c.failing));
-        // Only the one that could not be put back keeps its new weights.
-        for (int n = 0; n < NeuronCount; ++n) {
-            if (n == c.failingBack)
-                continue;
-            EXPECT_EQ(readBytes(weightFileName(n)), old_[std::size_t(n)]) << n << ".hlt";
-        }
+            EXPECT_TRUE(loaded.bank.keepsFile(n)) << n;
     }
 }
 

@@ -26,8 +26,9 @@ cat >"$programs/Ormiquent" <<'EOF'
 pwd >"$RECORD"
 for a in "$@"; do printf '%s\n' "$a" >>"$RECORD"; done
 EOF
-# The teach program records the same way, marked as itself.
-{ echo '#!/bin/sh'; echo 'echo teach >"$RECORD.who"'; tail -n +2 "$programs/Ormiquent"; } >"$programs/ormiquent-teach"
+# The teach program records the same way, marked as itself, with the
+# default weights' folder it was told.
+{ echo '#!/bin/sh'; echo 'echo "teach ${ORMIQUENT_WEIGHTS:-}" >"$RECORD.who"'; tail -n +2 "$programs/Ormiquent"; } >"$programs/ormiquent-teach"
 chmod +x "$prefix/bin/ormiquent" "$programs/Ormiquent" "$programs/ormiquent-teach"
 for n in 0 1 2 3 4 5 6 7 8 9; do
   printf 'default %s' "$n" >"$prefix/share/ormiquent/weights/$n.hlt"
@@ -43,8 +44,11 @@ launch() {
   shift
   rm -f "$RECORD" "$RECORD.who"
   status=0
-  env -i "${env[@]}" "${launcher_path:-$prefix/bin/ormiquent}" "$@" 2>"$root/stderr" || status=$?
+  (cd "${launch_from:-/}" && exec ${launch_prefix:-} env -i "${env[@]}" "${launcher_path:-$prefix/bin/ormiquent}" "$@") \
+    2>"$root/stderr" || status=$?
 }
+
+umask 022
 
 # The program ran in $1 with the arguments $2...
 expect_ran_in() {
@@ -76,6 +80,7 @@ odd='$x *'
 launch HOME="$home" -- "a b" "" "$odd"
 expect_defaults_in "$home/.local/share/ormiquent"
 expect_ran_in "$home/.local/share/ormiquent" "a b" "" "$odd"
+[ "$(stat -c %a "$home/.local/share/ormiquent/3.hlt")" = 644 ] || fail "3.hlt is not readable as a plain file is"
 
 case_name="second start keeps what the program saved"
 printf 'trained' >"$home/.local/share/ormiquent/4.hlt"
@@ -139,15 +144,76 @@ launch HOME="$root/home seven" ORMIQUENT_HOME="$root/plain file/ormiquent" --
 grep -q "cannot make the working folder" "$root/stderr" || fail "message: $(cat "$root/stderr")"
 
 case_name="a copy that fails leaves no weight files behind"
-# A directory where the fifth part file should go makes its copy fail.
+# A file-size limit below the size of one default file makes its copy fail.
 home="$root/home eight"
-mkdir -p "$home/.local/share/ormiquent/.4.hlt.part"
-launch HOME="$home" --
+mkdir -p "$root/big/weights"
+for n in 0 1 2 3 5 6 7 8 9; do printf 'big %s' "$n" >"$root/big/weights/$n.hlt"; done
+head -c 5000 /dev/zero >"$root/big/weights/4.hlt"
+trap '' XFSZ
+launch_prefix="prlimit --fsize=2048" launch HOME="$home" ORMIQUENT_WEIGHTS="$root/big/weights" --
+trap - XFSZ
 [ "$status" != 0 ] || fail "the launcher succeeded"
 [ ! -e "$RECORD" ] || fail "the program ran"
-left=("$home/.local/share/ormiquent"/?.hlt)
-[ "${#left[@]}" = 0 ] || fail "weight files were left: ${left[*]##*/}"
+[ -z "$(ls -A "$home/.local/share/ormiquent")" ] || fail "files were left: $(ls -A "$home/.local/share/ormiquent")"
 grep -q "cannot copy the default weights" "$root/stderr" || fail "message: $(cat "$root/stderr")"
+
+case_name="a link that leads nowhere counts as a weight file, as the program counts it"
+home="$root/home eleven"
+mkdir -p "$home/.local/share/ormiquent"
+ln -s "moved away/3.hlt" "$home/.local/share/ormiquent/3.hlt"
+launch HOME="$home" --
+expect_ran_in "$home/.local/share/ormiquent"
+[ "$(ls -A "$home/.local/share/ormiquent")" = 3.hlt ] || fail "defaults were copied beside the link"
+
+case_name="links planted under names of temporary files are never written through"
+home="$root/home twelve"
+work="$home/.local/share/ormiquent"
+mkdir -p "$work"
+printf 'precious' >"$root/victim"
+for name in .0.hlt.part .ormiquent-change.part .0.hlt.ormiquent-new-AAAAAA; do
+  ln -s "$root/victim" "$work/$name"
+done
+launch HOME="$home" --
+expect_ran_in "$work"
+[ "$(cat "$root/victim")" = precious ] || fail "the file a planted link leads to was written"
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  cmp -s "$prefix/share/ormiquent/weights/$n.hlt" "$work/$n.hlt" || fail "$n.hlt is not the default"
+done
+
+case_name="a relative ORMIQUENT_HOME, '-' too, is a folder where the launcher started"
+mkdir "$root/start"
+for relative in - "rel dir"; do
+  launch_from="$root/start" launch HOME="$root/home thirteen" ORMIQUENT_HOME="$relative" --
+  expect_defaults_in "$root/start/$relative"
+  expect_ran_in "$root/start/$relative"
+done
+
+case_name="a copy cut off after its record is left to the program, which finishes it"
+home="$root/home fourteen"
+work="$home/.local/share/ormiquent"
+mkdir -p "$work"
+printf 'default 0' >"$work/.0.hlt.ormiquent-new-AbCdEf"
+printf 'ormiquent change 1\nwhat copy of the default weights\nstate committed\ncreate\t.0.hlt.ormiquent-new-AbCdEf\t0.hlt\n' \
+  >"$work/.ormiquent-change"
+launch HOME="$home" --
+expect_ran_in "$work"
+[ "$(ls -A "$work" | tr '\n' ' ')" = ".0.hlt.ormiquent-new-AbCdEf .ormiquent-change " ] \
+  || fail "the launcher touched the record's files: $(ls -A "$work")"
+
+case_name="a folder another program keeps is waited for a few seconds, then left as it is"
+home="$root/home fifteen"
+work="$home/.local/share/ormiquent"
+mkdir -p "$work"
+# The holder is the process that keeps the lock, so that killing it lets go.
+(exec 8<"$work" && flock -x 8 && exec sleep 60) >/dev/null 2>&1 &
+holder=$!
+for _ in $(seq 100); do flock -n -s "$work" true || break; sleep 0.05; done
+launch HOME="$home" --
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+expect_ran_in "$work"
+grep -q "is in use by another program" "$root/stderr" || fail "message: $(cat "$root/stderr")"
+[ -z "$(ls -A "$work")" ] || fail "files appeared: $(ls -A "$work")"
 
 case_name="--teach opens the teach window in the working folder, with the defaults copied"
 home="$root/home nine"
@@ -157,10 +223,15 @@ expect_defaults_in "$home/.local/share/ormiquent"
 expect_ran_in "$home/.local/share/ormiquent" "x y"
 [ -f "$RECORD.who" ] || fail "the recogniser ran, not the teach program"
 
-case_name="--restore-weights goes to the teach program as it is"
-launch HOME="$home" -- --restore-weights
-expect_ran_in "$home/.local/share/ormiquent" --restore-weights
-[ -f "$RECORD.who" ] || fail "the recogniser ran, not the teach program"
+case_name="--restore-weights, with or without a set, goes to the teach program as it is"
+for option in --restore-weights --restore-weights=original --restore-weights=last; do
+  launch HOME="$home" -- "$option"
+  expect_ran_in "$home/.local/share/ormiquent" "$option"
+  # It names the weights the program came with by comparing them.
+  told=$(cat "$RECORD.who" 2>/dev/null) || told=nothing
+  [ "$(cd "${told#teach }" 2>/dev/null && pwd -P)" = "$(cd "$prefix/share/ormiquent/weights" && pwd -P)" ] \
+    || fail "$option: the teach program was told: $told"
+done
 
 case_name="--outputs goes to the recogniser as it is"
 launch HOME="$home" -- --outputs
@@ -180,7 +251,7 @@ for option in --help -h --version; do
   [ ! -e "$root/home ten" ] || fail "$option: the working folder was made"
 done
 help=$(env -i PATH=/usr/bin:/bin HOME="$root/home ten" "$prefix/bin/ormiquent" --help)
-for option in --teach --restore-weights --outputs --help --version; do
+for option in --teach --restore-weights --restore-weights=last --restore-weights=original --outputs --help --version; do
   grep -q -- "^  $option\|, $option" <<<"$help" || fail "--help does not list $option"
 done
 version=$(env -i PATH=/usr/bin:/bin "$prefix/bin/ormiquent" --version)

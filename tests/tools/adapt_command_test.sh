@@ -57,7 +57,8 @@ recogniser_pid=
 "$trainer" adapt --samples "$root/samples" --weights "$work" >"$root/out" 2>&1 || fail "adapt: $(cat "$root/out")"
 grep -q "Right before: .* of 20" "$root/out" || fail "no before figure: $(cat "$root/out")"
 grep -q "Right after: .* of 20" "$root/out" || fail "no after figure: $(cat "$root/out")"
-weights_are "$work/backup" "$shipped" || fail "the backup is not the previous weights"
+weights_are "$work/backup/last" "$shipped" || fail "the last backup is not the previous weights"
+weights_are "$work/backup/first" "$shipped" || fail "the first backup is not the previous weights"
 weights_are "$work" "$shipped" && fail "the weights did not change"
 
 "$trainer" adapt --weights "$work" --restore >"$root/out" 2>&1 || fail "restore: $(cat "$root/out")"

@@ -21,7 +21,8 @@
 #include "tempdir.h"
 #include "uMain.h"
 
-// Records every box instead of showing it; confirm() answers `answer`.
+// Records every box instead of showing it; confirm() answers `answer`,
+// choose() `choice`.
 class FakeBoxes : public MessageBoxes {
 public:
     struct Box {
@@ -32,14 +33,27 @@ public:
     {
         errors.append({caption, text});
     }
+    void showNotice(const QString& caption, const QString& text) override
+    {
+        notices.append({caption, text});
+    }
     bool confirm(const QString& caption, const QString& text) override
     {
         questions.append({caption, text});
         return answer;
     }
+    int choose(const QString& caption, const QString& text, const QStringList& offered) override
+    {
+        questions.append({caption, text});
+        choices.append(offered);
+        return choice;
+    }
     QList<Box> errors;
+    QList<Box> notices;
     QList<Box> questions;
     bool answer = true;
+    QList<QStringList> choices;  // what each choose() offered
+    int choice = 0;              // its answer: an index, or -1 for Cancel
 };
 
 // A fresh temporary directory, the current one for its lifetime; its paths

@@ -1,7 +1,9 @@
 // The bank's start-up and shut-down against real files in a temporary
 // directory, and the mends (a file that fails to load is reported and
 // kept; every failed save is reported and the others are still saved;
-// leftovers of interrupted saves are cleared at start-up).
+// leftovers of interrupted saves are cleared and an interrupted change of
+// the weights finished at start-up; a folder another program keeps is
+// reported and never written).
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,10 +11,13 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "folderlock.h"
 #include "testsupport.h"
 #include "weightfile.h"
 
@@ -76,6 +81,8 @@ private slots:
     void notARegularFile_reportedAtOnceAndLeftAsItIs_data();
     void notARegularFile_reportedAtOnceAndLeftAsItIs();
     void leftoverOfAnInterruptedSave_removedAtStartUp();
+    void interruptedTeaching_finishedAtStartUp_andSaid();
+    void folderKeptByAChange_reported_nothingWritten();
     void unloadableFile_trainedNeuron_isSaved();
     void unloadableFile_newNet_isSaved();
     void failedSaves_allReported_othersSaved();
@@ -248,17 +255,68 @@ void LifecycleTest::notARegularFile_reportedAtOnceAndLeftAsItIs()
 
 void LifecycleTest::leftoverOfAnInterruptedSave_removedAtStartUp()
 {
-    QVERIFY(writeBytes(".3.hlt.AbC123", "partial"));
-    QVERIFY(writeBytes(".3.hlt.abc", "not a save's"));
+    QVERIFY(writeBytes(".3.hlt.ormiquent-save-AbC123", "partial"));
+    QVERIFY(writeBytes(".3.hlt.AbC123", "the user's own"));
+    QVERIFY(ageByAMinute(".3.hlt.ormiquent-save-AbC123"));
     QVERIFY(ageByAMinute(".3.hlt.AbC123"));
-    QVERIFY(ageByAMinute(".3.hlt.abc"));
     FakeBoxes boxes;
     {
         TForm1 form(&boxes);
-        QCOMPARE(kindOf(".3.hlt.AbC123"), QStringLiteral("missing"));
-        QCOMPARE(kindOf(".3.hlt.abc"), QStringLiteral("file"));
+        QCOMPARE(kindOf(".3.hlt.ormiquent-save-AbC123"), QStringLiteral("missing"));
+        QCOMPARE(kindOf(".3.hlt.AbC123"), QStringLiteral("file"));
     }
     QVERIFY(boxes.errors.isEmpty());
+}
+
+// A teaching killed while it put its new weights in place: half of them are
+// in, the record says the rest. The start puts in the rest before loading,
+// and says so in a notice, not an error.
+void LifecycleTest::interruptedTeaching_finishedAtStartUp_andSaid()
+{
+    QByteArray record = "ormiquent change 1\nwhat teaching\nstate committed\n";
+    for (int n = 0; n < NeuronCount; ++n) {
+        const QString staged = QStringLiteral(".%1.ormiquent-new-AbCdEf").arg(nameOf(n));
+        QVERIFY(writeBytes(n < 5 ? nameOf(n) : staged, weightFile(7, someWeights(n))));
+        if (n >= 5)
+            QVERIFY(writeBytes(nameOf(n), weightFile(1, someWeights(-n))));
+        record += "file\t" + staged.toUtf8() + "\t" + nameOf(n).toUtf8() + "\n";
+    }
+    QVERIFY(writeBytes(".ormiquent-change", record));
+    FakeBoxes boxes;
+    {
+        TForm1 form(&boxes);
+        for (int n = 0; n < NeuronCount; ++n)
+            QVERIFY(Neyrons[n]->Weights == someWeights(n));
+    }
+    QVERIFY2(boxes.errors.isEmpty(), qPrintable(boxes.errors.value(0).text));
+    QCOMPARE(boxes.notices.size(), 1);
+    QCOMPARE(boxes.notices[0].text,
+             QStringLiteral("The teaching in \"%1\" was cut off part-way and has now been finished: "
+                            "the new weights are in place.").arg(dir_->path()));
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden).size(), 10);
+}
+
+// Another program keeps the folder while it changes the weights: the
+// window still opens, after a few seconds, says why it has no weights,
+// and writes nothing back, trained or not.
+void LifecycleTest::folderKeptByAChange_reported_nothingWritten()
+{
+    for (int n = 0; n < NeuronCount; ++n)
+        QVERIFY(writeBytes(nameOf(n), weightFile(1, someWeights(n))));
+    const FolderLock changing(".", FolderLock::Kind::Exclusive, std::chrono::milliseconds(0));
+    QVERIFY(changing.held());
+    FakeBoxes boxes;
+    {
+        TForm1 form(&boxes);
+        QVERIFY(Neyrons[3]->Weights == TFloats(InputCount, 0.0));
+        form.Button3Click();  // New Net
+    }
+    QCOMPARE(boxes.errors.size(), 1);
+    QVERIFY2(boxes.errors[0].text.startsWith(QStringLiteral("The folder \"%1\" is in use by another program")
+                                                 .arg(dir_->path())),
+             qPrintable(boxes.errors[0].text));
+    for (int n = 0; n < NeuronCount; ++n)
+        QCOMPARE(readBytes(nameOf(n)), weightFile(1, someWeights(n)));
 }
 
 void LifecycleTest::unloadableFile_trainedNeuron_isSaved()

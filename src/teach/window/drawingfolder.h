@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -13,12 +14,16 @@
 // True if image has a pixel that is not pure white.
 bool hasInk(const QImage& image);
 
+// The drawing kept at path, or a null image when it is not a tablet-sized
+// picture that can be read (a fifo is never waited on).
+QImage readDrawing(const QString& path);
+
 class DrawingFolder {
 public:
     explicit DrawingFolder(const QString& dir) : dir_(dir) {}
 
     // Writes image as the next free samples/<digit>/NNN.png (folders made as
-    // needed), never over an existing file; returns its path. Throws
+    // needed), never over an existing file; returns its full path. Throws
     // FileError when the folder or file cannot be made.
     QString save(int digit, const QImage& image) const;
 
@@ -26,6 +31,14 @@ public:
     // by file name. Images of another size or that cannot be read are left
     // out and counted in *skipped.
     std::vector<Drawing> readAll(int* skipped = nullptr) const;
+
+    // The kept drawings of digit (its PNG files' full paths), in file-name
+    // order.
+    QStringList paths(int digit) const;
+
+    // samples/ and samples/<digit>/ by their full paths, as messages name them.
+    QString samplesFolder() const;
+    QString digitFolder(int digit) const;
 
     QString dir() const { return dir_; }
 

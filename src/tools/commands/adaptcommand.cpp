@@ -53,7 +53,9 @@ AdaptSettings adaptSettings(const QCommandLineParser& parser)
 
 void restoreWeights(const std::string& weights)
 {
-    restoreBackup(weights);
+    const std::string done = restoreBackup(weights);
+    if (!done.empty())
+        printOut(done + ".\n");
     printOut("Weights in " + weights + " restored from " + backupFolder(weights) + "\n");
 }
 
@@ -74,6 +76,8 @@ std::string rightOf(int right, int total)
 void teachWeights(const AdaptSettings& settings, const std::vector<Drawing>& drawings)
 {
     const TeachResult result = teachFolder(settings.weights, drawings, settings.fit.options);
+    if (!result.recovered.empty())
+        printOut(result.recovered + ".\n");
     printOut("Right before: " + rightOf(result.check.rightBefore, result.check.drawings) + "\n" +
              "Right after:  " + rightOf(result.check.rightAfter, result.check.drawings) +
              ", each drawing answered by weights adapted on the others (5 folds)\n" +

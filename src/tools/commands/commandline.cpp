@@ -5,6 +5,10 @@
 #include <cstdio>
 
 #include "errors.h"
+#include "fileio.h"
+#include "folderchange.h"
+#include "folderlock.h"
+#include "weightfolder.h"
 #include "digitimage.h"
 #include "warning.h"
 
@@ -77,4 +81,15 @@ void printOut(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+NeuronBank readWeights(const std::string& dir)
+{
+    const std::string done = recoverWorkingFolder(dir);
+    if (!done.empty())
+        printWarning(done);
+    const FolderLock reading(dir, FolderLock::Kind::Shared, LockPatience);
+    if (!reading.held())
+        throw FolderBusyError(folderInUse(dir) + ". Try again when it has finished");
+    return WeightFolder(dir).load(WeightFolder::Missing::Refused).bank;
 }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include "bank.h"
 
 constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
@@ -29,6 +32,12 @@ std::int64_t integerOption(const QCommandLineParser& parser, const QString& name
 // The data source from --data, else from the environment variable
 // ORMIQUENT_MNIST; UsageError when neither is given.
 std::string dataSource(const QCommandLineParser& parser);
+
+// The ten weights of the folder dir, all of which must load. A change of the
+// folder that a kill cut off is finished or undone first (and said on
+// standard error), and the folder is held shared while the files are read,
+// so that half of a teaching running meanwhile is never read.
+NeuronBank readWeights(const std::string& dir);
 
 // Writes text to standard output as UTF-8.
 void printOut(const std::string& text);

@@ -122,7 +122,7 @@ int runEvaluate(const QStringList& arguments)
         const EvaluateSettings settings = evaluateSettings(parser);
         const RenderRecipe& recipe = settings.recipe;
         NeuronBank bank =
-            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
+            readWeights(parser.value("weights").toStdString());
         if (settings.sweep)
             return sweep(parser, settings, bank);
         std::vector<SampleSet> sets;

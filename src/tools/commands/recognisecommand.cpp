@@ -1,6 +1,5 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 
 #include "commandline.h"
@@ -9,6 +8,7 @@
 #include "digitimage.h"
 #include "imagefolder.h"
 #include "imagesamples.h"
+#include "picturefile.h"
 #include "recognition.h"
 #include "rendering.h"
 #include "weightfolder.h"
@@ -19,11 +19,11 @@ namespace {
 // pixel, as the window would sample it; any other picture is fitted first.
 TSamples samplesOfImage(const QString& path)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    // Never waits on a fifo; refuses what is not a regular file.
+    QString why;
+    const QImage image = decodePicture(readPictureFile(path), &why);
     if (image.isNull())
-        throw DataError("Cannot read the image \"" + path.toStdString() + "\": " +
-                        (QFileInfo(path).exists() ? reader.errorString().toStdString() : std::string("no such file")));
+        throw DataError("Cannot read the image \"" + path.toStdString() + "\": " + why.toStdString());
     if (image.width() == TabletImage::width && image.height() == TabletImage::height)
         return samplesOf(onWhitePaper(image));
     return sampleTablet(renderFitted(digitFromImage(image)));
@@ -85,7 +85,7 @@ int runRecognise(const QStringList& arguments)
             throw UsageError("no image given");
         const QStringList images = imagesNamed(parser.positionalArguments());
         NeuronBank bank =
-            WeightFolder(parser.value("weights").toStdString()).load(WeightFolder::Missing::Refused).bank;
+            readWeights(parser.value("weights").toStdString());
         printOut(recognitionText(bank, images, decimalSeparatorOf(QLocale::system())));
         return ExitDone;
     });

@@ -139,7 +139,7 @@ NeuronBank startingBank(const QString& start)
         return NeuronBank();
     if (start == "newnet")
         return newNetBank();
-    return WeightFolder(start.toStdString()).load(WeightFolder::Missing::Refused).bank;
+    return readWeights(start.toStdString());
 }
 
 // Every digit drawn onto the tablet and sampled, the pictures first.

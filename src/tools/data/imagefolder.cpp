@@ -1,9 +1,12 @@
 #include "imagefolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "errors.h"
+#include "picturefile.h"
 #include "warning.h"
 
 QImage onWhitePaper(const QImage& image)
@@ -55,16 +58,26 @@ DigitImage digitFromImage(const QImage& source)
 
 bool isImageFile(const QString& path)
 {
-    if (!QImageReader::imageFormat(path).isEmpty())
+    if (QImageReader::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1()))
         return true;
-    return QImageReader::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1());
+    try {
+        QBuffer buffer;
+        buffer.setData(readPictureFile(path));
+        buffer.open(QIODevice::ReadOnly);
+        return !QImageReader::imageFormat(&buffer).isEmpty();
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 QStringList imageFilesIn(const QString& folder)
 {
     QStringList images;
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        if (isImageFile(file.filePath()))
+        // A link to a fifo or device is listed among the files.
+        if (!file.isFile())
+            printWarning("skipped \"" + file.filePath().toStdString() + "\": not a regular file");
+        else if (isImageFile(file.filePath()))
             images.append(file.filePath());
         else
             printWarning("skipped \"" + file.filePath().toStdString() + "\": not an image");
@@ -87,11 +100,12 @@ DigitSet readImageFolder(const std::string& dir)
     DigitSet set;
     for (const QString& entry : entries) {
         for (const QString& file : imageFilesIn(folder.filePath(entry))) {
-            QImageReader reader(file);
-            const QImage image = reader.read();
+            // Read whole first: a file that became a fifo since it was
+            // listed is refused, never waited on.
+            QString why;
+            const QImage image = decodePicture(readPictureFile(file), &why);
             if (image.isNull())
-                throw DataError("Cannot read the image \"" + file.toStdString() +
-                                "\": " + reader.errorString().toStdString());
+                throw DataError("Cannot read the image \"" + file.toStdString() + "\": " + why.toStdString());
             DigitImage digit = digitFromImage(image);
             digit.label = entry[0].digitValue();
             if (!hasInk(digit))

@@ -18,7 +18,9 @@ namespace {
 class SilentBoxes final : public MessageBoxes {
 public:
     void showError(const QString&, const QString& text) override { errors << text; }
+    void showNotice(const QString&, const QString& text) override { errors << text; }
     bool confirm(const QString&, const QString&) override { return false; }
+    int choose(const QString&, const QString&, const QStringList&) override { return -1; }
     QStringList errors;
 };
 
