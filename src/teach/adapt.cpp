@@ -120,6 +120,27 @@ private:
     std::vector<double> l_;
 };
 
+// The root mean square over the known inputs of the change's sums: d' M d
+// is the mean squared change of a sum for a neuron's change d (the fit's
+// units), averaged over the ten neurons.
+double changeOnKnown(const std::vector<double>& change, const std::vector<double>& m)
+{
+    const std::size_t n = InputCount;
+    if (m.size() != n * n)
+        throw std::invalid_argument("the known inputs' moments must be 400 x 400");
+    double sum = 0.0;
+    for (int neuron = 0; neuron < NeuronCount; ++neuron) {
+        const double* d = change.data() + std::size_t(neuron) * n;
+        for (std::size_t i = 0; i < n; ++i) {
+            double row = 0.0;
+            for (std::size_t j = 0; j < n; ++j)
+                row += m[i * n + j] * d[j];
+            sum += d[i] * row;
+        }
+    }
+    return std::sqrt(sum / NeuronCount);
+}
+
 } // namespace
 
 // The objective is the mean over drawings of max(0, margin - (own - rival))^2
@@ -130,13 +151,13 @@ private:
 // 4,000 weights would. Nesterov's accelerated gradient, preconditioned by A,
 // with the step 1 / (a bound on the curvature) converges on this smooth,
 // strongly convex objective without any tuning of the step.
-void adaptNeurons(NeuronBank& bank, const std::vector<Drawing>& given, const AdaptOptions& options)
+namespace {
+
+// The change of each neuron's weights (neuron after neuron, in the fit's
+// units) that the fit finds.
+std::vector<double> fittedChange(const NeuronBank& bank, const std::vector<Drawing>& drawings, const AdaptOptions& options)
 {
-    checkShape(bank, given);
-    const std::vector<Drawing> drawings = options.shift > 0 ? withShifts(given, options.shift) : given;
     const std::size_t count = drawings.size();
-    if (count == 0 || options.steps <= 0)
-        return;
 
     std::vector<double> x(count * InputCount);
     for (std::size_t s = 0; s < count; ++s)
@@ -225,15 +246,80 @@ void adaptNeurons(NeuronBank& bank, const std::vector<Drawing>& given, const Ada
             coef[j] = ahead[j] - step * grad[j];
     }
 
-    for (int n = 0; n < NeuronCount; ++n) {
-        TFloats& weights = bank[n].Weights;
+    std::vector<double> change(std::size_t(NeuronCount) * InputCount, 0.0);
+    for (int n = 0; n < NeuronCount; ++n)
         for (int i = 0; i < InputCount; ++i) {
-            double change = 0.0;
+            double sum = 0.0;
             for (std::size_t s = 0; s < count; ++s)
-                change += coef[std::size_t(n) * count + s] * solved[s * InputCount + i];
-            weights[std::size_t(i)] += change * cellScale;
+                sum += coef[std::size_t(n) * count + s] * solved[s * InputCount + i];
+            change[std::size_t(n) * InputCount + i] = sum;
+        }
+    return change;
+}
+
+} // namespace
+
+void adaptNeurons(NeuronBank& bank, const std::vector<Drawing>& given, const AdaptOptions& options)
+{
+    checkShape(bank, given);
+    const std::vector<Drawing> drawings = options.shift > 0 ? withShifts(given, options.shift) : given;
+    if (drawings.empty() || options.steps <= 0)
+        return;
+    std::vector<double> change = fittedChange(bank, drawings, options);
+    // The guard: drawings far from what the neurons were trained on (small,
+    // or in a corner) ask for a change where every known input has ink, and
+    // the penalty alone lets a few such drawings outweigh it. Such a change
+    // is fitted again with a larger keep: at first keep times how far it
+    // went over (the change falls about as keep grows once the drawings'
+    // loss outweighs the penalty), then halfway (geometrically) between the
+    // largest keep that went over and the smallest that did not. The fit
+    // with the smallest keep within the bound is taken; with none, the last
+    // one over is scaled back toward the starting weights to the bound.
+    double scale = 1.0;
+    if (options.guard > 0.0 && options.known != nullptr && !options.known->moments.empty()) {
+        double moved = changeOnKnown(change, options.known->moments);
+        if (moved > options.guard) {
+            AdaptOptions firmer = options;
+            double over = std::max(options.keep, 1.0), within = 0.0;
+            std::vector<double> last = change;
+            double lastMoved = moved;
+            change.clear();
+            for (int refit = 0; refit < options.guardRefits; ++refit) {
+                firmer.keep = within > 0.0 ? std::sqrt(over * within) : over * lastMoved / options.guard;
+                std::vector<double> tried = fittedChange(bank, drawings, firmer);
+                const double triedMoved = changeOnKnown(tried, options.known->moments);
+                if (triedMoved > options.guard) {
+                    over = firmer.keep;
+                    last = std::move(tried);
+                    lastMoved = triedMoved;
+                } else {
+                    within = firmer.keep;
+                    change = std::move(tried);
+                }
+            }
+            if (change.empty()) {
+                change = std::move(last);
+                scale = options.guard / lastMoved;
+            }
         }
     }
+    for (int n = 0; n < NeuronCount; ++n) {
+        TFloats& weights = bank[n].Weights;
+        for (int i = 0; i < InputCount; ++i)
+            weights[std::size_t(i)] += scale * change[std::size_t(n) * InputCount + i] * cellScale;
+    }
+}
+
+double knownChange(const NeuronBank& from, const NeuronBank& to, const KnownInputs& known)
+{
+    checkShape(from, {});
+    checkShape(to, {});
+    std::vector<double> change(std::size_t(NeuronCount) * InputCount);
+    for (int n = 0; n < NeuronCount; ++n)
+        for (int i = 0; i < InputCount; ++i)
+            change[std::size_t(n) * InputCount + i] =
+                (to[n].Weights[std::size_t(i)] - from[n].Weights[std::size_t(i)]) / cellScale;
+    return changeOnKnown(change, known.moments);
 }
 
 AdaptOptions adaptOptionsFor(const KnownInputs* known)
@@ -243,6 +329,7 @@ AdaptOptions adaptOptionsFor(const KnownInputs* known)
         options.known = known;
         options.keep = keepWithKnownInputs;
         options.pull = pullWithKnownInputs;
+        options.guard = guardWithKnownInputs;
     }
     return options;
 }

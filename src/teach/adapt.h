@@ -29,13 +29,28 @@ struct AdaptOptions {
     // rather than the weights themselves.
     double keep = 0.0;
     const KnownInputs* known = nullptr;
+    // The most the fit may move the sums on the known inputs: a bound on
+    // knownChange (0: none; needs known). A fit that moves them further is
+    // made again with keep raised, up to guardRefits times, and what is
+    // still too far is pulled back toward the starting weights.
+    double guard = 0.0;
+    int guardRefits = 4;
 };
+
+// How far the change from `from` to `to` moves the weighted sums on known's
+// inputs: the root mean square over the inputs and the ten neurons, in the
+// units of margin. Throws std::invalid_argument for moments other than
+// 400 x 400.
+double knownChange(const NeuronBank& from, const NeuronBank& to, const KnownInputs& known);
 
 // The settings measured best on writers the shipped weights never saw: with
 // their known inputs the answers are kept and the weights are free where
-// those inputs do not look; without them (null or none) pull 10 alone.
+// those inputs do not look, and no hand moves their sums by more than the
+// guard, however far from the guide it draws; without them (null or none)
+// pull 10 alone.
 constexpr double keepWithKnownInputs = 11.0;
 constexpr double pullWithKnownInputs = 1.0;
+constexpr double guardWithKnownInputs = 0.07;
 AdaptOptions adaptOptionsFor(const KnownInputs* known);
 
 // Fits the weights of the ten neurons in place, starting from and pulled

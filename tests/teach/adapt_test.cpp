@@ -169,6 +169,65 @@ TEST(Adapt, knownInputs_keepTheSumsOnThemWhileTheUsersShapesAreLearned)
     EXPECT_LT(meanSquaredChange(kept), meanSquaredChange(pulled) / 4);
 }
 
+// A user who draws their 3 as the neurons' own 8 asks for a change that
+// turns the known 8s into 3s; one who draws it in cells no known shape has
+// ink in asks for one that leaves the known shapes as they were. The guard
+// bounds the first, and leaves the second bit for bit.
+TEST(Adapt, guard_pullsBackAChangeThatWouldForget_leavesAHarmlessOneAsItIs)
+{
+    Fixture f;
+    Lcg random(11);
+    std::vector<TSamples> knownDrawings;
+    std::vector<Drawing> known8s;
+    for (int round = 0; round < 20; ++round)
+        for (int digit = 0; digit < NeuronCount; ++digit) {
+            knownDrawings.push_back(drawn(f.known[std::size_t(digit)], random, 6));
+            if (digit == 8)
+                known8s.push_back({knownDrawings.back(), 8});
+        }
+    const KnownInputs known = knownInputsOf(knownDrawings);
+    Mask own3{};
+    for (int i = 0, taken = 0; i < InputCount && taken < 30; i += 3) {
+        bool unused = true;
+        for (const Mask& shape : f.known)
+            unused = unused && !shape[std::size_t(i)];
+        own3[std::size_t(i)] = unused;
+        taken += unused;
+    }
+    std::vector<Drawing> eightsAsThrees, ownThrees;
+    for (int k = 0; k < 5; ++k) {
+        eightsAsThrees.push_back({drawn(f.known[8], random, 6), 3});
+        ownThrees.push_back({drawn(own3, random, 3), 3});
+    }
+
+    // Little keep, so that an unguarded fit forgets.
+    auto adapted = [&](const std::vector<Drawing>& drawings, double guard) {
+        NeuronBank neurons = f.neurons;
+        AdaptOptions options = fixtureOptions();
+        options.pull = 0.05;
+        options.keep = 0.1;
+        options.known = &known;
+        options.guard = guard;
+        adaptNeurons(neurons, drawings, options);
+        return neurons;
+    };
+    const double bound = 0.05;
+
+    NeuronBank forgot = adapted(eightsAsThrees, 0.0), guarded = adapted(eightsAsThrees, bound);
+    EXPECT_GT(knownChange(f.neurons, forgot, known), 2 * bound);
+    EXPECT_EQ(countRight(forgot, known8s), 0);
+    const double moved = knownChange(f.neurons, guarded, known);
+    EXPECT_LE(moved, bound * (1 + 1e-9));
+    EXPECT_GT(moved, bound / 2); // held at the bound, not undone
+    EXPECT_EQ(countRight(guarded, known8s), 20);
+
+    NeuronBank free = adapted(ownThrees, 0.0), kept = adapted(ownThrees, bound);
+    ASSERT_LT(knownChange(f.neurons, free, known), bound);
+    EXPECT_EQ(countRight(kept, ownThrees), 5);
+    for (int n = 0; n < NeuronCount; ++n)
+        EXPECT_EQ(kept[n].Weights, free[n].Weights);
+}
+
 TEST(Adapt, sameDrawings_sameBits)
 {
     Fixture a, b;

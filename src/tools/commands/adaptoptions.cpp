@@ -22,6 +22,10 @@ void addAdaptOptions(QCommandLineParser& parser)
                   "ones of the default weights).", "file"},
         {"shift", "Also learn each drawing moved up to this many grid cells (default " +
                       QString::number(defaults.shift) + ").", "cells", QString::number(defaults.shift)},
+        {"guard", "The most the fit may move the sums on the known inputs, root mean square in --margin's units "
+                  "(default " + QString::number(guardWithKnownInputs) + "; 0: no bound): a fit that moves them "
+                  "further is made again firmer, then pulled back.",
+         "bound", QString::number(guardWithKnownInputs)},
         {"steps", "Steps of the fit (default " + QString::number(defaults.steps) + ").", "n",
          QString::number(defaults.steps)},
     });
@@ -35,6 +39,15 @@ double positiveOption(const QCommandLineParser& parser, const QString& name)
     const double value = parser.value(name).toDouble(&ok);
     if (!ok || !(value > 0.0) || value > 1e6)
         throw UsageError("--" + name.toStdString() + " wants a number above 0");
+    return value;
+}
+
+double boundOption(const QCommandLineParser& parser, const QString& name)
+{
+    bool ok = false;
+    const double value = parser.value(name).toDouble(&ok);
+    if (!ok || !(value >= 0.0) || value > 1e6)
+        throw UsageError("--" + name.toStdString() + " wants a number of 0 or more");
     return value;
 }
 
@@ -60,6 +73,8 @@ AdaptChoices adaptChoices(const QCommandLineParser& parser)
         options.pull = positiveOption(parser, "pull");
     if (known != nullptr)
         options.keep = positiveOption(parser, "keep");
+    if (known != nullptr)
+        options.guard = boundOption(parser, "guard");
     options.steps = int(integerOption(parser, "steps", 1, 100000));
     options.shift = int(integerOption(parser, "shift", 0, 3));
     return choices;

@@ -12,7 +12,7 @@
 #include "knowninputs.h"
 #include "sampleset.h"
 
-// Adds --margin, --keep, --pull, --known, --shift and --steps.
+// Adds --margin, --keep, --pull, --known, --guard, --shift and --steps.
 void addAdaptOptions(QCommandLineParser& parser);
 
 // The fit the options ask for. options.known points at the compiled-in known

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "skeleton.h"
 #include "steadymath.h"
@@ -208,6 +209,72 @@ Placement variedPlacement(SeededRandom& random)
     p.horizontalShift = random.uniform(0.35, 0.65);
     p.verticalShift = random.uniform(0.35, 0.65);
     return p;
+}
+
+Placement handPlacement(HandPlace place, SeededRandom& random)
+{
+    // The guide's hands come first and draw the same numbers as before, so
+    // a seed gives the hands it always gave.
+    Placement p = variedPlacement(random);
+    switch (place) {
+    case HandPlace::Guide:
+        break;
+    case HandPlace::Small:
+        p.strokeHeight = random.uniform(35.0, 75.0);
+        p.horizontalShift = random.uniform(0.3, 0.7);
+        p.verticalShift = random.uniform(0.3, 0.7);
+        break;
+    case HandPlace::Large:
+        // Wider than the tablet takes is shrunk to fit: such a hand fills it.
+        p.strokeHeight = random.uniform(125.0, 150.0);
+        p.widthFactor = random.uniform(1.0, 1.4);
+        break;
+    case HandPlace::OffCentre: {
+        p.strokeHeight = random.uniform(60.0, 110.0);
+        const auto againstASide = [&random] {
+            const double inward = random.uniform(0.0, 0.15);
+            return random.uniform(0.0, 1.0) < 0.5 ? inward : 1.0 - inward;
+        };
+        // 0: against the left or right side, 1: the top or bottom, 2: in a corner.
+        const int sides = std::min(2, int(random.uniform(0.0, 3.0)));
+        p.horizontalShift = sides == 1 ? random.uniform(0.0, 1.0) : againstASide();
+        p.verticalShift = sides == 0 ? random.uniform(0.0, 1.0) : againstASide();
+        break;
+    }
+    case HandPlace::Anywhere:
+        p.strokeHeight = random.uniform(30.0, 143.0);
+        p.horizontalShift = random.uniform(0.0, 1.0);
+        p.verticalShift = random.uniform(0.0, 1.0);
+        break;
+    }
+    return p;
+}
+
+namespace {
+
+constexpr std::pair<const char*, HandPlace> handPlaceNames[] = {
+    {"guide", HandPlace::Guide},         {"small", HandPlace::Small},       {"large", HandPlace::Large},
+    {"offcentre", HandPlace::OffCentre}, {"anywhere", HandPlace::Anywhere},
+};
+
+} // namespace
+
+bool parseHandPlace(const std::string& text, HandPlace& place)
+{
+    for (const auto& [name, value] : handPlaceNames)
+        if (text == name) {
+            place = value;
+            return true;
+        }
+    return false;
+}
+
+const char* handPlaceName(HandPlace place)
+{
+    for (const auto& [name, value] : handPlaceNames)
+        if (value == place)
+            return name;
+    return "?";
 }
 
 Placement widePlacement(SeededRandom& random)

@@ -1,6 +1,7 @@
 #pragma once
 // Puts a digit image onto the tablet the way a user would have drawn it.
 
+#include <string>
 #include <vector>
 
 #include "digitimage.h"
@@ -57,6 +58,27 @@ Placement anywherePlacement(SeededRandom& random);
 // narrower or wider, slanted either way, slightly turned, a few pixels off
 // centre.
 Placement variedPlacement(SeededRandom& random);
+
+// Where and how large a hand draws, for trying teaching on hands the guide
+// does not hold.
+enum class HandPlace {
+    Guide,     // inside the guide, as variedPlacement gives
+    Small,     // the pen's path 35 to 75 pixels high, near the middle
+    Large,     // filling the tablet: the path 125 pixels high and more, wide
+    OffCentre, // 60 to 110 pixels high, against an edge or in a corner
+    Anywhere,  // any size from small to filling the tablet, anywhere it fits
+};
+
+// A hand's habits at place: its size and place as above, with the width,
+// slant and turn variedPlacement gives.
+Placement handPlacement(HandPlace place, SeededRandom& random);
+
+// Parses "guide", "small", "large", "offcentre" or "anywhere"; false for
+// anything else.
+bool parseHandPlace(const std::string& text, HandPlace& place);
+
+// The name parseHandPlace reads.
+const char* handPlaceName(HandPlace place);
 
 // A hand's variation over the wider band the weights read: the ink 80 to 160
 // pixels high, narrower or wider, slanted either way, slightly turned,

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "adaptoptions.h"
 #include "commandline.h"
@@ -18,7 +21,8 @@ namespace {
 struct TrialSettings {
     bool ownHand = false; // each writer drawn in hands of their own, else at the guide's size
     int perDigit = 5;     // drawings of each digit taught
-    int hands = 1;        // hands tried for each writer
+    int hands = 1;        // hands tried for each writer at each place
+    std::vector<HandPlace> places{HandPlace::Guide}; // where the hands draw
     RenderRecipe recipe;  // how the pictures are drawn; its seed also gives the hands
     AdaptChoices fit;
     std::string weights;
@@ -32,15 +36,20 @@ void addOptions(QCommandLineParser& parser)
         "adapts the weights to the first N drawings of each digit and answers the writer's other\n"
         "drawings before and after. The writers' drawings are drawn at the guide's size, or with\n"
         "--hand own as a person draws, each writer in a hand of their own (a size, width, slant,\n"
-        "turn and place in the guide kept from drawing to drawing). With --data, also answers\n"
-        "the held-out pictures with every writer's adapted weights. Writes no file.");
+        "turn and place kept from drawing to drawing; in the guide, or where --places says). With\n"
+        "--data, also answers the held-out pictures with every writer's adapted weights. Writes\n"
+        "no file.");
     addDataOptions(parser, "heldout");
     addRenderOptions(parser, "pen");
     parser.addOptions({
         {"weights", "Folder holding 0.hlt ... 9.hlt.", "dir", "."},
         {"per-digit", "Drawings of each digit to adapt to (default 5).", "n", "5"},
         {"hand", "How the writers' drawings are drawn: guide (default) or own.", "how", "guide"},
-        {"hands", "With --hand own, hands to try for each writer (default 1).", "n", "1"},
+        {"hands", "With --hand own, hands to try for each writer at each place (default 1).", "n", "1"},
+        {"places",
+         "With --hand own, where the hands draw, a comma-separated list of guide (default), small, large, "
+         "offcentre, anywhere.",
+         "list", "guide"},
     });
     addAdaptOptions(parser);
 }
@@ -57,6 +66,15 @@ TrialSettings trialSettings(const QCommandLineParser& parser)
     settings.fit = adaptChoices(parser);
     settings.perDigit = int(integerOption(parser, "per-digit", 1, 1000));
     settings.hands = settings.ownHand ? int(integerOption(parser, "hands", 1, 1000)) : 1;
+    if (settings.ownHand) {
+        settings.places.clear();
+        for (const QString& name : parser.value("places").split(',')) {
+            HandPlace place;
+            if (!parseHandPlace(name.toStdString(), place))
+                throw UsageError("--places lists guide, small, large, offcentre or anywhere");
+            settings.places.push_back(place);
+        }
+    }
     settings.recipe = renderRecipe(parser, "render");
     settings.weights = parser.value("weights").toStdString();
     settings.pictures = usesPictures(parser);
@@ -66,9 +84,14 @@ TrialSettings trialSettings(const QCommandLineParser& parser)
 PenDigitSet readHeldOutWriters(const QCommandLineParser& parser, const TrialSettings& settings)
 {
     const PenSelection pen = selectPenDigits(parser, SetPart::HeldOut);
-    printOut(describeSelection(pen) + (settings.ownHand ? ", each writer drawn in " + std::to_string(settings.hands) +
-                                                              " hand(s) of their own\n"
-                                                        : ", drawn as guide\n"));
+    std::string how = ", drawn as guide\n";
+    if (settings.ownHand) {
+        how = ", each writer drawn in " + std::to_string(settings.hands) + " hand(s) of their own at";
+        for (HandPlace place : settings.places)
+            how += std::string(place == settings.places.front() ? " " : ", ") + handPlaceName(place);
+        how += "\n";
+    }
+    printOut(describeSelection(pen) + how);
     return pen.digits;
 }
 
@@ -104,16 +127,16 @@ std::map<int, PenDigitSet> byWriter(const PenDigitSet& digits)
 }
 
 // A writer's drawings as the trial draws them: at the guide's size, or in
-// the writer's own hand number `hand`, whose habits (size, width, slant,
-// turn, place in the guide) come from the seed, the writer and the hand.
-SampleSet writerSet(const PenDigitSet& digits, int writer, int hand, const TrialSettings& settings)
+// the writer's own hand number `hand` at place, whose habits (size, width,
+// slant, turn, place) come from the seed, the writer, the hand and the place.
+SampleSet writerSet(const PenDigitSet& digits, int writer, int hand, HandPlace place, const TrialSettings& settings)
 {
     if (!settings.ownHand)
         return buildSampleSet(digits, RenderRecipe{{Rendering::Guide}});
-    const std::uint64_t handSeed =
-        settings.recipe.seed * 1000003u + std::uint64_t(writer) * 1009u + std::uint64_t(hand);
+    const std::uint64_t handSeed = settings.recipe.seed * 1000003u + std::uint64_t(writer) * 1009u +
+                                   std::uint64_t(hand) + 100000u * std::uint64_t(place);
     SeededRandom habits(handSeed);
-    return buildSampleSetInHand(digits, variedPlacement(habits), ~handSeed);
+    return buildSampleSetInHand(digits, handPlacement(place, habits), ~handSeed);
 }
 
 // One writer taught: how many of the writer's other drawings were right
@@ -122,6 +145,7 @@ struct TrialRow {
     std::size_t taught = 0, answered = 0;
     double before = 0.0, after = 0.0;
     double picturesAfter = -1.0;
+    double moved = 0.0; // knownChange of the adapted weights (0 without known inputs)
 };
 
 // Teaches the first perDigit drawings of each digit, answers the others.
@@ -138,45 +162,69 @@ TrialRow teachWriter(const NeuronBank& shipped, const SampleSet& set, const Tria
     row.answered = others.size();
     row.before = double(countRight(bank, others)) / double(others.size());
     adaptNeurons(bank, taught, settings.fit.options);
+    if (settings.fit.options.known != nullptr)
+        row.moved = knownChange(shipped, bank, *settings.fit.options.known);
     row.after = double(countRight(bank, others)) / double(others.size());
     if (pictures.size() > 0)
         row.picturesAfter = evaluate(bank, pictures).accuracy();
     return row;
 }
 
-// hand counts from 1; 0 for drawings at the guide's size.
-std::string rowLine(int writer, int hand, const TrialRow& row)
+// hand counts from 1; 0 for drawings at the guide's size, whose place is "-".
+std::string rowLine(int writer, int hand, const char* place, const TrialRow& row)
 {
     const std::string picturesAfter = row.picturesAfter >= 0.0 ? percent(row.picturesAfter) : "-";
-    char line[160];
-    std::snprintf(line, sizeof line, "%6d  %4s  %6zu  %8zu  %-8s  %-8s  %s\n", writer,
-                  hand > 0 ? std::to_string(hand).c_str() : "-", row.taught, row.answered,
-                  percent(row.before).c_str(), percent(row.after).c_str(), picturesAfter.c_str());
+    char line[200];
+    std::snprintf(line, sizeof line, "%6d  %4s  %-9s  %6zu  %8zu  %-8s  %-8s  %-14s  %.3f\n", writer,
+                  hand > 0 ? std::to_string(hand).c_str() : "-", place, row.taught, row.answered,
+                  percent(row.before).c_str(), percent(row.after).c_str(), picturesAfter.c_str(), row.moved);
     return line;
 }
 
+// The rows of one place, or of all.
 struct TrialSummary {
-    double gainSum = 0.0;
-    double worstPictures = 1.0;
+    double beforeSum = 0.0, afterSum = 0.0;
+    double picturesSum = 0.0, worstPictures = 1.0;
     int rows = 0;
 
     void add(const TrialRow& row)
     {
-        gainSum += row.after - row.before;
+        beforeSum += row.before;
+        afterSum += row.after;
         ++rows;
-        if (row.picturesAfter >= 0.0)
+        if (row.picturesAfter >= 0.0) {
+            picturesSum += row.picturesAfter;
             worstPictures = std::min(worstPictures, row.picturesAfter);
+        }
     }
+    double gain() const { return (afterSum - beforeSum) / double(rows); }
 };
 
-std::string summaryText(const TrialSummary& summary, const Pictures& pictures)
+// A line per place (when the hands drew at more than one), then the mean
+// gain and the worst pictures' share of all the rows.
+std::string summaryText(const std::vector<std::pair<std::string, TrialSummary>>& places, const TrialSummary& all,
+                        const Pictures& pictures)
 {
+    std::string text;
+    if (places.size() > 1) {
+        text += "\nplace      hands  before    after     gain    pictures after: mean, worst\n";
+        for (const auto& [name, summary] : places) {
+            std::string picturesAfter = "-";
+            if (pictures.set.size() > 0)
+                picturesAfter = percent(summary.picturesSum / summary.rows) + "  " + percent(summary.worstPictures);
+            char line[160];
+            std::snprintf(line, sizeof line, "%-9s  %5d  %-8s  %-8s  %+6.2f  %s\n", name.c_str(), summary.rows,
+                          percent(summary.beforeSum / summary.rows).c_str(),
+                          percent(summary.afterSum / summary.rows).c_str(), 100.0 * summary.gain(),
+                          picturesAfter.c_str());
+            text += line;
+        }
+    }
     char gain[96];
-    std::snprintf(gain, sizeof gain, "\nMean gain on the writers' other drawings: %+.2f points\n",
-                  100.0 * summary.gainSum / double(summary.rows));
-    std::string text = gain;
+    std::snprintf(gain, sizeof gain, "\nMean gain on the writers' other drawings: %+.2f points\n", 100.0 * all.gain());
+    text += gain;
     if (pictures.set.size() > 0)
-        text += "Pictures: " + percent(pictures.before) + " before, " + percent(summary.worstPictures) +
+        text += "Pictures: " + percent(pictures.before) + " before, " + percent(all.worstPictures) +
                 " after with the worst writer's adapted weights\n";
     return text;
 }
@@ -192,16 +240,22 @@ int runAdaptTrial(const QStringList& arguments)
         const NeuronBank shipped = WeightFolder(settings.weights).load(WeightFolder::Missing::Refused).bank;
         const PenDigitSet writers = readHeldOutWriters(parser, settings);
         const Pictures pictures = readPictures(parser, settings, shipped);
-        printOut("\nwriter  hand  taught  answered  before    after     pictures after\n");
-        TrialSummary summary;
-        for (const auto& [writer, digits] : byWriter(writers))
-            for (int hand = 0; hand < settings.hands; ++hand) {
-                const SampleSet drawings = writerSet(digits, writer, hand, settings);
-                const TrialRow row = teachWriter(shipped, drawings, settings, pictures.set);
-                printOut(rowLine(writer, settings.ownHand ? hand + 1 : 0, row));
-                summary.add(row);
-            }
-        printOut(summaryText(summary, pictures));
+        printOut("\nwriter  hand  place      taught  answered  before    after     pictures after  known moved\n");
+        std::vector<std::pair<std::string, TrialSummary>> places;
+        TrialSummary all;
+        for (HandPlace place : settings.places) {
+            const char* name = settings.ownHand ? handPlaceName(place) : "-";
+            places.emplace_back(name, TrialSummary());
+            for (const auto& [writer, digits] : byWriter(writers))
+                for (int hand = 0; hand < settings.hands; ++hand) {
+                    const SampleSet drawings = writerSet(digits, writer, hand, place, settings);
+                    const TrialRow row = teachWriter(shipped, drawings, settings, pictures.set);
+                    printOut(rowLine(writer, settings.ownHand ? hand + 1 : 0, name, row));
+                    places.back().second.add(row);
+                    all.add(row);
+                }
+        }
+        printOut(summaryText(places, all, pictures));
         return ExitDone;
     });
 }

@@ -213,6 +213,51 @@ TEST(Rendering, drawingsOfOneHand_keepItsSizeAndPlace)
     EXPECT_GT(largest - smallest, 2.0); // yet no two drawings are the same
 }
 
+TEST(Rendering, handPlaces_drawWhereAndHowLargeTheySay)
+{
+    // Ink heights are the pen's path plus the pen, give or take the turn;
+    // "edge" is the ink's distance from the nearest side of the tablet,
+    // "centre" how far the ink box's middle is from the tablet's.
+    struct Row {
+        HandPlace place;
+        int lowest, highest; // ink height
+        int edgeAtMost, centreAtMost;
+        int spreadAtLeast; // between the smallest and the largest hand
+    };
+    const Row rows[] = {
+        {HandPlace::Guide, 88 + 14, 140 + 18, 160, 20, 0},
+        {HandPlace::Small, 35 + 14, 75 + 18, 160, 25, 0},
+        {HandPlace::Large, 138, 160, 160, 20, 0},
+        {HandPlace::OffCentre, 60 + 14, 110 + 18, 22, 160, 0},
+        {HandPlace::Anywhere, 35 + 14, 160, 160, 160, 50},
+    };
+    for (const Row& row : rows) {
+        const std::string name = handPlaceName(row.place);
+        HandPlace parsed;
+        ASSERT_TRUE(parseHandPlace(name, parsed));
+        EXPECT_EQ(parsed, row.place);
+        SeededRandom random(11);
+        int lowest = 1000, highest = 0;
+        for (int i = 0; i < 30; ++i) {
+            const InkBox box = inkBoxOf(drawPenPath(penPathOf(penL()), handPlacement(row.place, random)));
+            const int height = box.bottom - box.top + 1;
+            lowest = std::min(lowest, height);
+            highest = std::max(highest, height);
+            const int edge = std::min({box.left, box.top, TabletImage::width - 1 - box.right,
+                                       TabletImage::height - 1 - box.bottom});
+            EXPECT_LE(edge, row.edgeAtMost) << name;
+            const double centre = std::hypot((box.left + box.right + 1) / 2.0 - TabletImage::width / 2.0,
+                                             (box.top + box.bottom + 1) / 2.0 - TabletImage::height / 2.0);
+            EXPECT_LE(centre, row.centreAtMost) << name;
+        }
+        EXPECT_GE(lowest, row.lowest) << name;
+        EXPECT_LE(highest, row.highest) << name;
+        EXPECT_GE(highest - lowest, row.spreadAtLeast) << name;
+    }
+    HandPlace place;
+    EXPECT_FALSE(parseHandPlace("corner", place));
+}
+
 TEST(Rendering, penDigit_guidePath_pathOfGuideHeight)
 {
     SeededRandom random(4);

@@ -72,9 +72,9 @@ TEST_F(AdaptTrial, teachesEachHeldOutWriter_answersTheRest_andWritesNothing)
         << result.out;
     // One of each digit taught, the other two of each answered: none right
     // before, and the same strokes a little apart are learned.
-    EXPECT_NE(result.out.find("\n     5     -       2         4  0.0 %     100.0 %   "), std::string::npos)
+    EXPECT_NE(result.out.find("\n     5     -  -               2         4  0.0 %     100.0 %   "), std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("\n    10     -       2         4  0.0 %     100.0 %   "), std::string::npos)
+    EXPECT_NE(result.out.find("\n    10     -  -               2         4  0.0 %     100.0 %   "), std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("Mean gain on the writers' other drawings: +100.00 points\n"), std::string::npos)
         << result.out;
@@ -82,14 +82,19 @@ TEST_F(AdaptTrial, teachesEachHeldOutWriter_answersTheRest_andWritesNothing)
     EXPECT_EQ(weightBytes(), weightsBefore_);
 }
 
-TEST_F(AdaptTrial, ownHands_aRowPerHand_sameSeedSameTable)
+TEST_F(AdaptTrial, ownHands_aRowPerHandAndPlace_sameSeedSameTable)
 {
-    const QStringList hands = common() + QStringList{"--hand", "own", "--hands", "2", "--seed", "3"};
+    const QStringList hands =
+        common() + QStringList{"--hand", "own", "--hands", "2", "--places", "guide,offcentre", "--seed", "3"};
     const CommandResult first = runCaught(runAdaptTrial, hands);
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_NE(first.out.find("each writer drawn in 2 hand(s) of their own"), std::string::npos) << first.out;
-    for (const char* row : {"\n     5     1       2         4  ", "\n     5     2       2         4  ",
-                            "\n    10     1       2         4  ", "\n    10     2       2         4  "})
+    EXPECT_NE(first.out.find("each writer drawn in 2 hand(s) of their own at guide, offcentre\n"), std::string::npos)
+        << first.out;
+    for (const char* row : {"\n     5     1  guide           2         4  ", "\n     5     2  guide           2         4  ",
+                            "\n    10     2  guide           2         4  ", "\n     5     1  offcentre       2         4  ",
+                            "\n    10     2  offcentre       2         4  ",
+                            // a line for each place: four hands each
+                            "\nguide          4  0.0 %     ", "\noffcentre      4  0.0 %     "})
         EXPECT_NE(first.out.find(row), std::string::npos) << row << "\n" << first.out;
     EXPECT_EQ(first.out.find("Pictures:"), std::string::npos) << first.out;
     EXPECT_EQ(runCaught(runAdaptTrial, hands).out, first.out);
@@ -107,6 +112,10 @@ TEST_F(AdaptTrial, isAProgramOfItsOwn_notATrainerCommand)
     const Run runs[] = {
         {ORMIQUENT_ADAPT_TRIAL, {"--pen", path("pen.tra"), "--hand", "left"}, 2,
          "ormiquent-adapt-trial: --hand is guide or own\nTry \"ormiquent-adapt-trial --help\".\n"},
+        {ORMIQUENT_ADAPT_TRIAL, {"--pen", path("pen.tra"), "--hand", "own", "--places", "small,corner"}, 2,
+         "ormiquent-adapt-trial: --places lists guide, small, large, offcentre or anywhere\n"},
+        {ORMIQUENT_ADAPT_TRIAL, {"--pen", path("pen.tra"), "--guard", "-0.1"}, 2,
+         "ormiquent-adapt-trial: --guard wants a number of 0 or more\n"},
         {ORMIQUENT_ADAPT_TRIAL, {"--weights", path("weights")}, 2,
          "ormiquent-adapt-trial: give --pen, the pen digits whose held-out writers to teach\n"},
         {ORMIQUENT_TRAINER, {"adapt-trial", "--pen", path("pen.tra")}, 2,
