@@ -196,8 +196,14 @@ if ! has_weights && ! change_left; then
     # A folder still without weights is never handed to the program: it
     # would run untrained and, as it closes, save ten untrained neurons that
     # no later start would replace.
+    # A folder that cannot be locked at all (a file system without locks)
+    # is set up unlocked, as the programs use it.
     exec 9<"$workdir" || fail "cannot open the working folder $workdir"
-    if command -v flock >/dev/null && ! flock -x -w "${ORMIQUENT_LOCK_WAIT:-5}" 9; then
+    locked=0
+    if command -v flock >/dev/null; then
+      flock -x -w "${ORMIQUENT_LOCK_WAIT:-5}" -E 75 9 || locked=$?
+    fi
+    if [ "$locked" = 75 ]; then
       fail "the working folder $workdir has no weights yet, and another program" \
            "(another ormiquent start, most likely, setting it up) keeps it;" \
            "try again in a moment"
