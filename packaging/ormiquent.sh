@@ -22,6 +22,8 @@
 #   ORMIQUENT_WEIGHTS   the folder of default weights (passed on to the
 #                       programs, absolute)
 #   ORMIQUENT_TEACH     the teach program (default: the installed ormiquent-teach)
+#   ORMIQUENT_LOCK_WAIT how many seconds a first start waits for a folder
+#                       another program keeps (default: 5; tests shorten it)
 #
 # The first argument may be one of the options in usage() below; any other
 # arguments go to the recogniser as they are.
@@ -147,38 +149,42 @@ change_left() {
 
 # Copies the defaults in as one change; the names of the new files (made by
 # mktemp, so nothing planted under a name is ever written through) in $staged.
+# The caller holds the folder's lock on descriptor 9, and no tool or subshell
+# run here gets it ("9<&-"): the lock must end with the launcher, or a tool left
+# running after a kill would keep the next start from clearing what the
+# killed one left.
 staged=
 copy_defaults() {
   mode=$(printf '%o' $((0666 & ~$(umask))))
   for n in 0 1 2 3 4 5 6 7 8 9; do
-    part=$(mktemp -- "$workdir/.$n.hlt.ormiquent-new-XXXXXX") || return 1
+    part=$(exec 9<&- && mktemp -- "$workdir/.$n.hlt.ormiquent-new-XXXXXX") || return 1
     staged="$staged ${part##*/}"
-    cat -- "$defaults/$n.hlt" >"$part" && chmod -- "$mode" "$part" || return 1
+    cat -- "$defaults/$n.hlt" >"$part" 9<&- && chmod -- "$mode" "$part" 9<&- || return 1
   done
   # shellcheck disable=SC2086  # mktemp's names, without blanks
-  (cd -- "$workdir" && sync -- $staged) || return 1
-  written=$(mktemp -- "$workdir/.ormiquent-change.ormiquent-save-XXXXXX") || return 1
+  (exec 9<&- && cd -- "$workdir" && sync -- $staged) || return 1
+  written=$(exec 9<&- && mktemp -- "$workdir/.ormiquent-change.ormiquent-save-XXXXXX") || return 1
   if ! {
     printf 'ormiquent change 1\nwhat copy of the default weights\nstate committed\n'
     for part in $staged; do
       name=${part#.}
       printf 'create\t%s\t%s\n' "$part" "${name%.ormiquent-new-*}"
     done
-  } >"$written" || ! sync -- "$written" || ! mv -fT -- "$written" "$record"; then
-    rm -f -- "$written"
+  } >"$written" || ! sync -- "$written" 9<&- || ! mv -fT -- "$written" "$record" 9<&-; then
+    rm -f -- "$written" 9<&-
     return 1
   fi
-  sync -- "$workdir" || return 1
+  sync -- "$workdir" 9<&- || return 1
   # Committed: from here on a cut leaves the record to the program.
   for part in $staged; do
     name=${part#.}
     name=${name%.ormiquent-new-*}
-    ln -T -- "$workdir/$part" "$workdir/$name" 2>/dev/null \
+    ln -T -- "$workdir/$part" "$workdir/$name" 2>/dev/null 9<&- \
       || [ -e "$workdir/$name" ] || [ -L "$workdir/$name" ] \
-      || mv -T -- "$workdir/$part" "$workdir/$name" || return 2
-    rm -f -- "$workdir/$part" || return 2
+      || mv -T -- "$workdir/$part" "$workdir/$name" 9<&- || return 2
+    rm -f -- "$workdir/$part" 9<&- || return 2
   done
-  sync -- "$workdir" && rm -f -- "$record" && sync -- "$workdir" || return 2
+  sync -- "$workdir" 9<&- && rm -f -- "$record" 9<&- && sync -- "$workdir" 9<&- || return 2
 }
 
 if ! has_weights && ! change_left; then
@@ -192,15 +198,25 @@ if ! has_weights && ! change_left; then
   else
     # Every change of the weights holds the folder's lock, a program that
     # runs there holds it shared: wait a little for a change, never for ever.
+    # A folder still without weights is never handed to the program: it
+    # would run untrained and, as it closes, save ten untrained neurons that
+    # no later start would replace.
+    # A folder that cannot be locked at all (a file system without locks)
+    # is set up unlocked, as the programs use it.
     exec 9<"$workdir" || fail "cannot open the working folder $workdir"
-    if command -v flock >/dev/null && ! flock -x -w 5 9; then
-      echo "ormiquent: the folder $workdir is in use by another program;" \
-           "the default weights were not copied" >&2
+    locked=0
+    if command -v flock >/dev/null; then
+      flock -x -w "${ORMIQUENT_LOCK_WAIT:-5}" -E 75 9 || locked=$?
+    fi
+    if [ "$locked" = 75 ]; then
+      fail "the working folder $workdir has no weights yet, and another program" \
+           "(another ormiquent start, most likely, setting it up) keeps it;" \
+           "try again in a moment"
     elif ! has_weights && ! change_left; then
       status=0
       copy_defaults || status=$?
       if [ "$status" = 1 ]; then
-        for part in $staged; do rm -f -- "$workdir/$part"; done
+        for part in $staged; do rm -f -- "$workdir/$part" 9<&-; done
         fail "cannot copy the default weights into $workdir"
       elif [ "$status" != 0 ]; then
         echo "ormiquent: the default weights were not all put in place in $workdir;" \

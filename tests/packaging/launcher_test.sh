@@ -200,20 +200,53 @@ expect_ran_in "$work"
 [ "$(ls -A "$work" | tr '\n' ' ')" = ".0.hlt.ormiquent-new-AbCdEf .ormiquent-change " ] \
   || fail "the launcher touched the record's files: $(ls -A "$work")"
 
-case_name="a folder another program keeps is waited for a few seconds, then left as it is"
+case_name="a folder without weights that another program keeps: told to try again, the program not started"
 home="$root/home fifteen"
 work="$home/.local/share/ormiquent"
 mkdir -p "$work"
-# The holder is the process that keeps the lock, so that killing it lets go.
+# The holder is the process that keeps the lock, so that killing it lets go;
+# it keeps it far longer than the launcher waits.
 (exec 8<"$work" && flock -x 8 && exec sleep 60) >/dev/null 2>&1 &
 holder=$!
 for _ in $(seq 100); do flock -n -s "$work" true || break; sleep 0.05; done
-launch HOME="$home" --
+launch HOME="$home" ORMIQUENT_LOCK_WAIT=1 --
+[ "$status" != 0 ] || fail "the launcher claimed success"
+# Started there, the program would run untrained and save untrained neurons
+# as it closes, which no later start would replace.
+[ ! -f "$RECORD" ] || fail "the program was started in a folder without weights"
+for said in "$work" "another ormiquent start" "try again"; do
+  grep -q -F "$said" "$root/stderr" || fail "message without \"$said\": $(cat "$root/stderr")"
+done
+[ -z "$(ls -A "$work")" ] || fail "files appeared: $(ls -A "$work")"
 kill "$holder"
 wait "$holder" 2>/dev/null || true
+launch HOME="$home" ORMIQUENT_LOCK_WAIT=1 --
+expect_defaults_in "$work"
 expect_ran_in "$work"
-grep -q "is in use by another program" "$root/stderr" || fail "message: $(cat "$root/stderr")"
-[ -z "$(ls -A "$work")" ] || fail "files appeared: $(ls -A "$work")"
+
+case_name="a launcher killed while a tool of its copy runs leaves the folder free at once"
+home="$root/home sixteen"
+work="$home/.local/share/ormiquent"
+mkdir -p "$work"
+# A stand-in cat kills the launcher alone and lives on, as a tool can: the
+# next start (which takes the folder's lock as a program's start does, not
+# waiting) must not find the lock still held through it.
+shims="$root/shims sixteen"
+mkdir "$shims"
+cat >"$shims/cat" <<'EOF'
+#!/bin/sh
+launcher=$PPID
+kill -KILL "$launcher"
+for _ in $(seq 250); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.02; done
+if flock -n -x "$WORK" true; then echo free; else echo held; fi >"$PROBE.part"
+mv "$PROBE.part" "$PROBE"
+EOF
+chmod +x "$shims/cat"
+launch HOME="$home" PATH="$shims:/usr/bin:/bin" WORK="$work" PROBE="$root/probe" --
+[ "$status" != 0 ] || fail "the launcher was not killed"
+for _ in $(seq 250); do [ ! -f "$root/probe" ] || break; sleep 0.02; done
+[ "$(cat "$root/probe" 2>/dev/null)" = free ] \
+  || fail "the folder's lock outlived the launcher: $(cat "$root/probe" 2>/dev/null || echo no answer)"
 
 case_name="--teach opens the teach window in the working folder, with the defaults copied"
 home="$root/home nine"

@@ -141,6 +141,18 @@ count_skips() {
   done
 }
 
+# Waits until the session the killed launcher led (setsid: its group too)
+# has no process left that still runs (a killed one is gone once only its
+# zombie is left).
+gone() { # group
+  local _
+  for _ in $(seq 500); do
+    ps -o stat= -s "$1" 2>/dev/null | grep -q -v '^Z' || return 0
+    sleep 0.02
+  done
+  fail "the processes of a killed launcher did not end: $(ps -o pid=,stat=,args= -s "$1")"
+}
+
 # Strikes the n-th call of one kind (or the n-th tool) with a kill or an
 # error; says whether one was struck (false once the change makes fewer).
 strike() { # call n how
@@ -150,7 +162,15 @@ strike() { # call n how
   if [ "$1" = tool ]; then
     rm -f "$root/ran"
     echo "$3 $2" >"$root/strike-at"
-    ("${change[@]}" >"$root/out" 2>&1; exit $?) 2>/dev/null || status=$?
+    # The launcher leads its own session and group (setsid): its pid names them.
+    (
+      "${change[@]}" >"$root/out" 2>&1 &
+      echo $! >"$root/group"
+      wait $!
+    ) 2>/dev/null || status=$?
+    # The killed launcher is gone, but what it ran may not be yet: the next
+    # start must find what the kill left, not a tool still at work.
+    gone "$(cat "$root/group")"
     rm -f "$root/strike-at"
     [ "$(cat "$root/ran" 2>/dev/null || echo 0)" -ge "$2" ]
     return
