@@ -142,6 +142,30 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size)
     return true;
 }
 
+// Gives fd the mode (unless it is negative), writes bytes through, syncs and
+// closes it: the file is whole on the disk or reported. On a failure the file
+// written (path) is removed and the error names the file the user asked for.
+void writeWholeAndClose(Descriptor& fd, const std::string& path, const std::string& name, int mode,
+                        const Bytes& bytes)
+{
+    auto fail = [&](int err) {
+        fd.close();
+        ::unlink(path.c_str());
+        throwFileError("Cannot create file", name, err);
+    };
+    if (mode >= 0 && ::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0)
+        fail(errno);
+    if (!writeAll(fd.get(), bytes.data(), bytes.size()))
+        fail(errno);
+    if (::fsync(fd.get()) != 0)
+        fail(errno);
+    if (fd.close() != 0) {
+        const int err = errno;
+        ::unlink(path.c_str());
+        throwFileError("Cannot create file", name, err);
+    }
+}
+
 std::string directoryOf(const std::string& name)
 {
     const fs::path parent = fs::path(name).parent_path();
@@ -282,22 +306,7 @@ void writeNewFile(const std::string& name, const Bytes& bytes, int keepMode)
     Descriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         throwFileError("Cannot create file", name, errno);
-    auto fail = [&](int err) {
-        fd.close();
-        ::unlink(name.c_str());
-        throwFileError("Cannot create file", name, err);
-    };
-    if (keepMode >= 0 && ::fchmod(fd.get(), static_cast<mode_t>(keepMode)) != 0)
-        fail(errno);
-    if (!writeAll(fd.get(), bytes.data(), bytes.size()))
-        fail(errno);
-    if (::fsync(fd.get()) != 0)
-        fail(errno);
-    if (fd.close() != 0) {
-        const int err = errno;
-        ::unlink(name.c_str());
-        throwFileError("Cannot create file", name, err);
-    }
+    writeWholeAndClose(fd, name, name, keepMode, bytes);
 }
 
 bool syncFolder(const std::string& folder)
@@ -399,23 +408,7 @@ void writeFileAtomically(const std::string& name, const Bytes& bytes)
         mode = 0666 & ~mask;
     }
 
-    auto fail = [&](int err) {
-        fd.close();
-        ::unlink(temporary.c_str());
-        throwFileError("Cannot create file", name, err);
-    };
-
-    if (::fchmod(fd.get(), mode) != 0)
-        fail(errno);
-    if (!writeAll(fd.get(), bytes.data(), bytes.size()))
-        fail(errno);
-    if (::fsync(fd.get()) != 0)
-        fail(errno);
-    if (fd.close() != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        throwFileError("Cannot create file", name, err);
-    }
+    writeWholeAndClose(fd, temporary, name, static_cast<int>(mode), bytes);
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(temporary.c_str());
